@@ -1,0 +1,50 @@
+#include "app/AppWiring.h"
+
+#include "app/ChatSession.h"
+#include "app/FrmMain.h"
+#include "app/IrcLink.h"
+#include "platform/qt/QtClock.h"
+#include "platform/qt/QtDesktop.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtSocket.h"
+#include "ui/MainWindowView.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace quibra::app {
+
+int runClient(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quibra"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quibra"));
+    QApplication::setOrganizationName(QStringLiteral("Quibra"));
+
+    platform::qt::QtSocket socket;
+    platform::qt::QtClock clock;
+    platform::qt::QtDialogs dialogs;
+    platform::qt::QtDesktop desktop;
+    ChatSession session;
+    FrmMain frmMain(session, socket, clock, dialogs, desktop);
+    ui::MainWindowView window(frmMain);
+    dialogs.setParentWidget(&window);
+    window.show();
+
+    const QStringList args = QApplication::arguments().mid(1);
+    if (!args.isEmpty()) {
+        QString error;
+        const std::optional<IrcLink> link = parseIrcLink(args.first(), &error);
+        if (link) {
+            // Connect once the window is on screen.
+            QTimer::singleShot(0, &frmMain, [&frmMain, link = *link] { frmMain.connectToLink(link); });
+        } else {
+            dialogs.messageBox({error + QStringLiteral(":\n") + args.first(), QStringLiteral("Enlace no valido"),
+                                platform::BoxIcon::Warning, platform::BoxButtons::Ok},
+                               {});
+        }
+    }
+    return QApplication::exec();
+}
+
+}  // namespace quibra::app

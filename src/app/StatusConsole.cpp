@@ -1,0 +1,28 @@
+#include "app/StatusConsole.h"
+
+namespace quibra::app {
+
+void StatusConsole::append(const QString& line)
+{
+    lines_.push_back(line);
+    while (lines_.size() > maxLines_)
+        lines_.pop_front();
+    emit appended(line);
+}
+
+void StatusConsole::setMaxLines(std::size_t maxLines)
+{
+    maxLines_ = std::max<std::size_t>(1, maxLines);
+    while (lines_.size() > maxLines_)
+        lines_.pop_front();
+}
+
+QString StatusConsole::text() const
+{
+    QString out;
+    for (const QString& line : lines_)
+        out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+}  // namespace quibra::app

@@ -1,0 +1,35 @@
+#pragma once
+// The status console: a read-only log of connection events and of the lines
+// nobody else handles. It keeps the most recent lines only.
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+
+namespace quibra::app {
+
+class StatusConsole : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::size_t kDefaultMaxLines = 5000;
+
+    explicit StatusConsole(QObject* parent = nullptr) : QObject(parent) {}
+
+    void append(const QString& line);
+    void setMaxLines(std::size_t maxLines);
+
+    const std::deque<QString>& lines() const { return lines_; }
+    QString lastLine() const { return lines_.empty() ? QString() : lines_.back(); }
+    // The console's text: every kept line followed by CR LF.
+    QString text() const;
+
+signals:
+    void appended(const QString& line);
+
+private:
+    std::deque<QString> lines_;
+    std::size_t maxLines_ = kDefaultMaxLines;
+};
+
+}  // namespace quibra::app

@@ -1,0 +1,86 @@
+#include "irc/CommandDispatcher.h"
+
+#include "common/Text.h"
+#include "irc/NumericReplies.h"
+
+namespace quibra::irc {
+
+using namespace quibra::text;
+
+const QList<DispatchRow>& CommandDispatcher::table()
+{
+    using namespace numeric;
+    // Command words first, then the numerics, in the order they are tested.
+    // Words without a row yet are shown in the status console.
+    static const QList<DispatchRow> rows = {
+        {"001", show}, {"002", show}, {"003", show}, {"004", show}, {"005", show},
+        {"250", show}, {"251", show}, {"252", show}, {"253", show}, {"254", show},
+        {"255", show}, {"265", show}, {"266", show},
+        {"306", show},
+        {"315", show},
+        {"321", listStart},
+        {"323", listEnd},
+        {"331", nothing}, {"332", nothing}, {"333", nothing},
+        {"366", nothing},
+        {"367", show}, {"368", show},
+        {"372", show}, {"375", show},
+        {"376", endOfMotd},
+        {"379", show},
+        {"403", show}, {"412", show}, {"421", show}, {"422", show}, {"401", show}, {"404", show},
+        {"442", show},
+        {"461", show},
+        {"470", show},
+    };
+    return rows;
+}
+
+CommandDispatcher::CommandDispatcher(IrcContext& context) : context_(context)
+{
+    for (const DispatchRow& row : table()) {
+        const QString word = QString::fromLatin1(row.word);
+        if (!handlers_.contains(word))
+            handlers_.insert(word, row.handler);
+    }
+}
+
+void CommandDispatcher::answerPing(const QString& line)
+{
+    const int at = instr1(line, QStringLiteral("PING"));
+    if (at == 0)
+        return;
+    context_.send(QStringLiteral("PONG ") + right(line, int(line.size()) - at - 4));
+    context_.display(QStringLiteral("PING? PONG!"));
+}
+
+void CommandDispatcher::showUnhandled(IrcContext& context, const ParsedLine& p)
+{
+    context.display(QStringLiteral("<") + p.LineNick + QStringLiteral("> ") + p.LineRest);
+}
+
+void CommandDispatcher::processCommand(const QString& line)
+{
+    answerPing(line);
+    if (contains(line, QStringLiteral("MeMO!"))) {
+        ParsedLine memo = parseLine(line);
+        if (context_.handleMemoNotice(memo))
+            return;
+    }
+    ParsedLine p = parseLine(line);
+    switch (p.shape) {
+    case ParsedLine::Shape::NoPrefix:
+        return;
+    case ParsedLine::Shape::NoBlank:
+    case ParsedLine::Shape::NoParams:
+        showUnhandled(context_, p);
+        return;
+    case ParsedLine::Shape::Full:
+        break;
+    }
+    const auto found = handlers_.constFind(p.LineCommand);
+    if (found != handlers_.constEnd())
+        (*found)(context_, p);
+    else
+        showUnhandled(context_, p);
+}
+
+}  // namespace quibra::irc

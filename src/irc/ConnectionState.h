@@ -1,0 +1,20 @@
+#pragma once
+// The connection variables shared by the whole client.
+
+#include <QString>
+
+namespace quibra::irc {
+
+struct ConnectionState {
+    QString CurrentNick;
+    QString AlternateNick;
+    QString CurrentChannel;  // the main room, with its "#"
+    QString CurrentServer;
+    qint16 CurrentPort = 6667;
+    QString CurrentPassword;
+    bool IsConnected = false;
+    bool IsOperator = false;
+    QString ProfileUrl = QStringLiteral("NO DISPONIBLE");
+};
+
+}  // namespace quibra::irc

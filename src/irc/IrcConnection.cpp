@@ -1,0 +1,143 @@
+#include "irc/IrcConnection.h"
+
+#include "common/WireText.h"
+
+namespace quibra::irc {
+
+using platform::BoxButtons;
+using platform::BoxIcon;
+
+IrcConnection::IrcConnection(platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
+                             ConnectionState& state, QObject* parent)
+    : QObject(parent), socket_(socket), clock_(clock), dialogs_(dialogs), state_(state)
+{
+    connect(&socket_, &platform::Socket::connected, this, &IrcConnection::sockIRC_Connect);
+    connect(&socket_, &platform::Socket::readyRead, this, &IrcConnection::sockIRC_DataArrival);
+    connect(&socket_, &platform::Socket::closedByPeer, this, &IrcConnection::sockIRC_Close);
+    connect(&socket_, &platform::Socket::errorOccurred, this, &IrcConnection::sockIRC_Error);
+}
+
+void IrcConnection::display(const QString& text)
+{
+    if (display_)
+        display_(text);
+}
+
+bool IrcConnection::ConnectarChat()
+{
+    socket_.close();
+    state_.IsConnected = false;
+    // Nothing of the old connection may leak into the new one: neither a
+    // half-received line nor lines still waiting to be handled.
+    ++generation_;
+    framer_.reset();
+    queue_.clear();
+
+    const quint16 port = quint16(state_.CurrentPort);
+    if (!socket_.connectToHost(state_.CurrentServer, port)) {
+        socket_.close();
+        dialogs_.messageBox({QStringLiteral("Un Error Al Tratar De Conectar Al Server."), QStringLiteral("Error"),
+                             BoxIcon::Information, BoxButtons::Ok});
+        return false;
+    }
+    return true;
+}
+
+void IrcConnection::disconnectQuietly()
+{
+    ++generation_;
+    socket_.close();
+    queue_.clear();
+    state_.IsConnected = false;
+}
+
+bool IrcConnection::send(const QString& msg)
+{
+    if (state_.IsConnected && socket_.write(text::encodeWireLine(msg) + "\r\n"))
+        return true;
+    dialogs_.messageBox({QStringLiteral("Ha Ocurrido Un Error al intentar enviar el mensaje. \r\nEstas Desconectado!"),
+                         QStringLiteral("Error"), BoxIcon::Information, BoxButtons::Ok});
+    return false;
+}
+
+void IrcConnection::sockIRC_Connect()
+{
+    state_.IsConnected = true;
+    display(QStringLiteral("<!> Conectado al Servidor !"));
+    const QString& nick = state_.CurrentNick;
+    const QString& pass = state_.CurrentPassword;
+    send(QStringLiteral("PASS ") + pass);
+    send(QStringLiteral("NICK ") + nick);
+    send(QStringLiteral("USER ") + nick + QStringLiteral("PASS ") + pass + socket_.localAddress() +
+         QStringLiteral(" ftakmwo6492 :Quibra Ravude v1"));
+    const quint64 generation = generation_;
+    clock_.singleShot(1000, this, [this, generation] { joinMainRoom(generation); });
+    emit connected();
+}
+
+void IrcConnection::joinMainRoom(quint64 generation)
+{
+    // A reconnect during the wait has its own join.
+    if (generation != generation_ || !socket_.isConnected())
+        return;
+    send(QStringLiteral("JOIN ") + state_.CurrentChannel);
+}
+
+void IrcConnection::sockIRC_DataArrival()
+{
+    LineFramer::Result result;
+    framer_.feed(socket_.readAll(), result);
+    for (int i = 0; i < result.overflows; ++i)
+        display(QStringLiteral("<!> Linea recibida demasiado larga (mas de 64 KiB): descartada."));
+    for (QByteArray& line : result.lines)
+        queue_.push_back(std::move(line));
+    drainQueue();
+    state_.IsConnected = socket_.isConnected();
+}
+
+void IrcConnection::drainQueue()
+{
+    if (draining_)
+        return;  // the running drain picks the new lines up
+    draining_ = true;
+    const quint64 generation = generation_;
+    const qint64 start = clock_.elapsedMs();
+    while (!queue_.empty()) {
+        // The line leaves the queue before it is handled, so a handler that
+        // lets events run can neither lose nor repeat it.
+        const QByteArray bytes = std::move(queue_.front());
+        queue_.pop_front();
+        if (lineHandler_)
+            lineHandler_(text::decodeWireLine(bytes));
+        if (generation != generation_)
+            break;  // a handler started a new connection
+        if (!queue_.empty() && clock_.elapsedMs() - start >= sliceBudgetMs_) {
+            // Let the window breathe; the rest follows on the next turn.
+            if (!drainScheduled_) {
+                drainScheduled_ = true;
+                clock_.singleShot(0, this, [this] {
+                    drainScheduled_ = false;
+                    drainQueue();
+                });
+            }
+            break;
+        }
+    }
+    draining_ = false;
+}
+
+void IrcConnection::sockIRC_Close()
+{
+    state_.IsConnected = false;
+    emit closedByServer();
+    display(QStringLiteral("<!> Desonectado al Servidor !"));
+    state_.IsConnected = false;
+}
+
+void IrcConnection::sockIRC_Error()
+{
+    emit socketFailed();
+    state_.IsConnected = false;
+}
+
+}  // namespace quibra::irc

@@ -1,0 +1,72 @@
+#pragma once
+// The one connection to the IRC server: connecting, registering, joining the
+// main room, assembling received lines and writing outgoing ones.
+
+#include "irc/ConnectionState.h"
+#include "irc/LineFramer.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Socket.h"
+
+#include <QObject>
+
+#include <deque>
+#include <functional>
+
+namespace quibra::irc {
+
+class IrcConnection : public QObject {
+    Q_OBJECT
+public:
+    using DisplayFn = std::function<void(const QString&)>;
+    using LineFn = std::function<void(const QString&)>;
+
+    IrcConnection(platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
+                  ConnectionState& state, QObject* parent = nullptr);
+
+    // Where status-console lines and complete received lines go.
+    void setDisplay(DisplayFn display) { display_ = std::move(display); }
+    void setLineHandler(LineFn handler) { lineHandler_ = std::move(handler); }
+
+    // Opens a connection to CurrentServer:CurrentPort, closing any old one.
+    // False (after telling the user) when the attempt could not start.
+    bool ConnectarChat();
+    // Writes one line; refuses, with a message box, while disconnected.
+    bool send(const QString& msg);
+    // Closes without notices (the user chose to leave).
+    void disconnectQuietly();
+
+    // Longest time spent handling received lines before yielding to the event loop.
+    void setSliceBudgetMs(int ms) { sliceBudgetMs_ = ms; }
+    qsizetype queuedLines() const { return qsizetype(queue_.size()); }
+
+signals:
+    void connected();
+    void closedByServer();  // the server closed the connection
+    void socketFailed();    // any socket error
+
+private:
+    void sockIRC_Connect();
+    void sockIRC_DataArrival();
+    void sockIRC_Close();
+    void sockIRC_Error();
+    void joinMainRoom(quint64 generation);
+    void drainQueue();
+    void display(const QString& text);
+
+    platform::Socket& socket_;
+    platform::Clock& clock_;
+    platform::Dialogs& dialogs_;
+    ConnectionState& state_;
+    DisplayFn display_;
+    LineFn lineHandler_;
+
+    LineFramer framer_;
+    std::deque<QByteArray> queue_;
+    quint64 generation_ = 0;
+    bool draining_ = false;
+    bool drainScheduled_ = false;
+    int sliceBudgetMs_ = 20;
+};
+
+}  // namespace quibra::irc

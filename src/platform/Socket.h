@@ -1,0 +1,36 @@
+#pragma once
+// A TCP client connection. Events arrive on the UI thread, one at a time.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace quibra::platform {
+
+class Socket : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Socket() override = default;
+
+    // Starts connecting and returns at once; false when the attempt could not
+    // even start. Success arrives later as connected(), failure as errorOccurred().
+    virtual bool connectToHost(const QString& host, quint16 port) = 0;
+    // Closes without complaint when already closed; emits nothing.
+    virtual void close() = 0;
+    // Queues bytes for sending; false when they cannot be sent.
+    virtual bool write(const QByteArray& bytes) = 0;
+    // Everything received and not yet read.
+    virtual QByteArray readAll() = 0;
+    virtual bool isConnected() const = 0;
+    // The local address of the connection as dotted text.
+    virtual QString localAddress() const = 0;
+
+signals:
+    void connected();
+    void readyRead();
+    void closedByPeer();
+    void errorOccurred(const QString& description);
+};
+
+}  // namespace quibra::platform

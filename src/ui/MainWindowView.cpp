@@ -1,0 +1,294 @@
+#include "ui/MainWindowView.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quibra::ui {
+
+using app::FrmMain;
+
+namespace {
+
+const QString kComingSoon = QStringLiteral("Disponible en una proxima version");
+
+QAction* addPending(QMenu* menu, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setEnabled(false);
+    action->setToolTip(kComingSoon);
+    action->setStatusTip(kComingSoon);
+    return action;
+}
+
+QTreeWidget* makeList(const QStringList& columns, const QString& name)
+{
+    auto* list = new QTreeWidget;
+    list->setObjectName(name);
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAlternatingRowColors(true);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+QWidget* placeholder(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    return label;
+}
+
+}  // namespace
+
+MainWindowView::MainWindowView(FrmMain& logic, QWidget* parent) : QMainWindow(parent), logic_(logic)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(logic_.caption());
+    // 9375 x 6810 twips at 96 dpi.
+    resize(625, 454);
+    setMinimumSize(560, 400);
+
+    buildMenus();
+    setCentralWidget(buildCentral());
+    stateLabel_ = new QLabel(QStringLiteral("Desconectado"));
+    statusBar()->addPermanentWidget(stateLabel_);
+
+    connect(&logic_.status(), &app::StatusConsole::appended, this, [this](const QString& line) {
+        status_->appendPlainText(line);
+        status_->verticalScrollBar()->setValue(status_->verticalScrollBar()->maximum());
+        statusBar()->showMessage(line, 8000);
+    });
+    connect(&logic_, &FrmMain::boxesChanged, this, &MainWindowView::refreshBoxes);
+    connect(&logic_, &FrmMain::panelsChanged, this, &MainWindowView::refreshPanels);
+    connect(&logic_, &FrmMain::captionChanged, this, [this] { setWindowTitle(logic_.caption()); });
+    connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
+    connect(&logic_, &FrmMain::mainViewMessage, this, [this](const QString& html) {
+        chatView_->append(html);
+    });
+    refreshBoxes();
+    refreshPanels();
+}
+
+void MainWindowView::buildMenus()
+{
+    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    addPending(archivo, QStringLiteral("Conexion"));
+    addPending(archivo, QStringLiteral("Favoritos"));
+    addPending(archivo, QStringLiteral("Identificacion fundador"));
+    archivo->addSeparator();
+    addPending(archivo, QStringLiteral("Reconectar Canal"));
+    addPending(archivo, QStringLiteral("Desconectar Canal"));
+    archivo->addSeparator();
+    QAction* reconnect = archivo->addAction(QStringLiteral("Reconectar Servidor"));
+    connect(reconnect, &QAction::triggered, this, [this] {
+        if (!logic_.connection().CurrentServer.isEmpty())
+            logic_.ConnectarChat();
+    });
+    addPending(archivo, QStringLiteral("Desconectar Servidor"));
+    archivo->addSeparator();
+    addPending(archivo, QStringLiteral("Cambiar de Nick"));
+    archivo->addSeparator();
+    addPending(archivo, QStringLiteral("Memos"));
+    addPending(archivo, QStringLiteral("Guardar"));
+    archivo->addSeparator();
+    addPending(archivo, QStringLiteral("Cerrar Sub-Salas"));
+    QAction* close = archivo->addAction(QStringLiteral("Cerrar"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* acciones = menuBar()->addMenu(QStringLiteral("A&cciones"));
+    QAction* clear = acciones->addAction(QStringLiteral("Limpiar Chat"));
+    connect(clear, &QAction::triggered, this, [this] { chatView_->clear(); });
+    acciones->addSeparator();
+    addPending(acciones, QStringLiteral("Ignorar Sala"));
+    addPending(acciones, QStringLiteral("Designorar Sala"));
+    acciones->addSeparator();
+    addPending(acciones, QStringLiteral("Establecer Estado"));
+    addPending(acciones, QStringLiteral("Estado Presente"));
+
+    QMenu* herramientas = menuBar()->addMenu(QStringLiteral("&Herramientas"));
+    for (const char* entry : {"Opciones", "-", "Iconos", "Adornos", "-", "Contestadora", "Multi Privados", "-",
+                              "Opera Sala", "-", "Ir a Sala", "Registro"}) {
+        if (QString::fromLatin1(entry) == QStringLiteral("-"))
+            herramientas->addSeparator();
+        else
+            addPending(herramientas, QString::fromLatin1(entry));
+    }
+
+    QMenu* mostrar = menuBar()->addMenu(QStringLiteral("&Mostrar"));
+    auto* leftGroup = new QActionGroup(this);
+    const QStringList leftNames = {QStringLiteral("Chat"), QStringLiteral("Robot"), QStringLiteral("Media Player"),
+                                   QStringLiteral("Estado")};
+    for (int i = 0; i < leftNames.size(); ++i) {
+        QAction* a = mostrar->addAction(leftNames[i]);
+        a->setCheckable(true);
+        leftGroup->addAction(a);
+        leftActions_.append(a);
+        connect(a, &QAction::triggered, this, [this, i] { logic_.setLeftPanel(FrmMain::LeftPanel(i)); });
+    }
+    mostrar->addSeparator();
+    auto* rightGroup = new QActionGroup(this);
+    const QStringList rightNames = {QStringLiteral("Usuarios"), QStringLiteral("Canales"), QStringLiteral("Play List")};
+    for (int i = 0; i < rightNames.size(); ++i) {
+        QAction* a = mostrar->addAction(rightNames[i]);
+        a->setCheckable(true);
+        rightGroup->addAction(a);
+        rightActions_.append(a);
+        connect(a, &QAction::triggered, this, [this, i] { logic_.setRightPanel(FrmMain::RightPanel(i)); });
+    }
+
+    QMenu* juego = menuBar()->addMenu(QStringLiteral("&Juego"));
+    addPending(juego, QStringLiteral("Tetris"));
+    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
+    addPending(ayuda, QStringLiteral("Sala Zuv Ridu"));
+    addPending(ayuda, QStringLiteral("Sobre Quibra"));
+}
+
+QWidget* MainWindowView::buildCentral()
+{
+    auto* central = new QWidget;
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(6);
+
+    // Nick bar: who we are and where.
+    auto* top = new QHBoxLayout;
+    txtNick_ = new QLineEdit;
+    txtNick_->setObjectName(QStringLiteral("txtNick"));
+    txtNick_->setReadOnly(true);
+    txtNick_->setMaximumWidth(160);
+    txtChannel_ = new QLineEdit;
+    txtChannel_->setObjectName(QStringLiteral("txtChannel"));
+    txtChannel_->setVisible(false);
+    txtPass_ = new QLineEdit;
+    txtPass_->setObjectName(QStringLiteral("TxtPass"));
+    txtPass_->setEchoMode(QLineEdit::Password);
+    txtPass_->setVisible(false);
+    roomLabel_ = new QLabel;
+    roomLabel_->setObjectName(QStringLiteral("roomLabel"));
+    top->addWidget(new QLabel(QStringLiteral("Nick:")));
+    top->addWidget(txtNick_);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(QStringLiteral("Sala:")));
+    top->addWidget(roomLabel_, 1);
+    top->addWidget(txtChannel_);
+    top->addWidget(txtPass_);
+    outer->addLayout(top);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    left_ = new QStackedWidget;
+    chatView_ = new QTextBrowser;
+    chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
+    chatView_->setOpenLinks(false);
+    chatView_->setHtml(QStringLiteral("<p align=center><font color=gray>Bienvenido a Quibra. "
+                                      "Abre un enlace irc:// para entrar en una sala.</font></p>"));
+    left_->addWidget(chatView_);
+    left_->addWidget(placeholder(QStringLiteral("Robot")));
+    left_->addWidget(placeholder(QStringLiteral("Media Player")));
+
+    auto* statusPanel = new QWidget;
+    auto* statusLayout = new QVBoxLayout(statusPanel);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    status_ = new QPlainTextEdit;
+    status_->setObjectName(QStringLiteral("TxTStatus"));
+    status_->setReadOnly(true);
+    status_->setMaximumBlockCount(int(app::StatusConsole::kDefaultMaxLines));
+    status_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtCmd_ = new QLineEdit;
+    txtCmd_->setObjectName(QStringLiteral("txtcmd"));
+    txtCmd_->setPlaceholderText(QStringLiteral("Comando para el servidor"));
+    connect(txtCmd_, &QLineEdit::returnPressed, this, [this] {
+        const QString line = txtCmd_->text();
+        if (line.isEmpty())
+            return;
+        logic_.send(line);
+        txtCmd_->clear();
+    });
+    statusLayout->addWidget(status_);
+    statusLayout->addWidget(txtCmd_);
+    left_->addWidget(statusPanel);
+
+    right_ = new QStackedWidget;
+    users_ = makeList({QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual"), QStringLiteral("Estado")},
+                      QStringLiteral("ListView1"));
+    rooms_ = makeList({QStringLiteral("Canal"), QStringLiteral("Usuarios"), QStringLiteral("Descripcion")},
+                      QStringLiteral("ListView2"));
+    right_->addWidget(users_);
+    right_->addWidget(rooms_);
+    right_->addWidget(makeList({QStringLiteral("Play List")}, QStringLiteral("PlayList")));
+
+    splitter->addWidget(left_);
+    splitter->addWidget(right_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({440, 170});
+    outer->addWidget(splitter, 1);
+    outer->addWidget(buildBottomBar());
+    return central;
+}
+
+QWidget* MainWindowView::buildBottomBar()
+{
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const char* style : {"N", "S", "I"}) {
+        auto* b = new QToolButton;
+        b->setText(QString::fromLatin1(style));
+        b->setCheckable(true);
+        b->setEnabled(false);
+        b->setToolTip(kComingSoon);
+        row->addWidget(b);
+    }
+    auto* message = new QLineEdit;
+    message->setObjectName(QStringLiteral("txtChatMsg"));
+    message->setPlaceholderText(QStringLiteral("Escribe tu mensaje..."));
+    message->setEnabled(false);
+    auto* sendButton = new QPushButton(QStringLiteral("Enviar"));
+    sendButton->setObjectName(QStringLiteral("cmdChat"));
+    sendButton->setEnabled(false);
+    row->addWidget(message, 1);
+    row->addWidget(sendButton);
+    return bar;
+}
+
+void MainWindowView::refreshBoxes()
+{
+    txtNick_->setText(logic_.txtNick());
+    txtChannel_->setText(logic_.txtChannel());
+    txtPass_->setText(logic_.TxtPass());
+    roomLabel_->setText(logic_.txtChannel());
+}
+
+void MainWindowView::refreshPanels()
+{
+    const int l = int(logic_.leftPanel());
+    const int r = int(logic_.rightPanel());
+    left_->setCurrentIndex(l);
+    right_->setCurrentIndex(r);
+    leftActions_.value(l)->setChecked(true);
+    rightActions_.value(r)->setChecked(true);
+}
+
+void MainWindowView::refreshConnection(bool connected)
+{
+    stateLabel_->setText(connected ? QStringLiteral("Conectado a %1").arg(logic_.connection().CurrentServer)
+                                   : QStringLiteral("Desconectado"));
+}
+
+}  // namespace quibra::ui

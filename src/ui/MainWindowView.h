@@ -1,0 +1,59 @@
+#pragma once
+// The main window as the user sees it. It only draws FrmMain's state and
+// forwards what the user does.
+
+#include "app/FrmMain.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTextBrowser;
+class QTreeWidget;
+
+namespace quibra::ui {
+
+class MainWindowView : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindowView(app::FrmMain& logic, QWidget* parent = nullptr);
+
+    QPlainTextEdit* statusConsole() const { return status_; }
+    QLineEdit* nickBox() const { return txtNick_; }
+    QLineEdit* roomBox() const { return txtChannel_; }
+    QLineEdit* passwordBox() const { return txtPass_; }
+    QTextBrowser* chatView() const { return chatView_; }
+    QTreeWidget* userList() const { return users_; }
+    QTreeWidget* roomList() const { return rooms_; }
+    QStackedWidget* leftStack() const { return left_; }
+    QStackedWidget* rightStack() const { return right_; }
+
+private:
+    void buildMenus();
+    QWidget* buildCentral();
+    QWidget* buildBottomBar();
+    void refreshBoxes();
+    void refreshPanels();
+    void refreshConnection(bool connected);
+
+    app::FrmMain& logic_;
+    QStackedWidget* left_ = nullptr;
+    QStackedWidget* right_ = nullptr;
+    QTextBrowser* chatView_ = nullptr;
+    QPlainTextEdit* status_ = nullptr;
+    QLineEdit* txtCmd_ = nullptr;
+    QLineEdit* txtNick_ = nullptr;
+    QLineEdit* txtChannel_ = nullptr;
+    QLineEdit* txtPass_ = nullptr;
+    QTreeWidget* users_ = nullptr;
+    QTreeWidget* rooms_ = nullptr;
+    QLabel* roomLabel_ = nullptr;
+    QLabel* stateLabel_ = nullptr;
+    QList<QAction*> leftActions_;
+    QList<QAction*> rightActions_;
+};
+
+}  // namespace quibra::ui

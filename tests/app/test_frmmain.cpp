@@ -1,0 +1,103 @@
+#include "app/FrmMain.h"
+#include "support/FakeClock.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeSocket.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace quibra;
+using app::FrmMain;
+
+namespace {
+
+struct NullDesktop : platform::Desktop {
+    bool openAddress(const QString&) override { return true; }
+    QRect workArea() const override { return {0, 0, 1280, 1024}; }
+};
+
+struct FrmMainFixture : ::testing::Test {
+    test::FakeSocket socket;
+    test::FakeClock clock;
+    test::FakeDialogs dialogs;
+    NullDesktop desktop;
+    app::ChatSession session;
+    FrmMain frm{session, socket, clock, dialogs, desktop};
+    QStringList mainView;
+
+    FrmMainFixture()
+    {
+        QObject::connect(&frm, &FrmMain::mainViewMessage, [this](const QString& h) { mainView.append(h); });
+    }
+
+    void connectTo(const QString& link)
+    {
+        frm.connectToLink(*app::parseIrcLink(link));
+        socket.acceptConnection();
+    }
+};
+
+TEST_F(FrmMainFixture, ALinkFillsTheBoxesAndConnects)
+{
+    connectTo(QStringLiteral("irc://127.0.0.1:6690/Sala?nick=prueba"));
+    EXPECT_EQ(socket.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(socket.port(), 6690);
+    EXPECT_EQ(frm.txtNick(), QStringLiteral("prueba"));
+    EXPECT_EQ(frm.txtChannel(), QStringLiteral("#sala"));
+    EXPECT_EQ(frm.TxtPass(), QString());
+    EXPECT_TRUE(frm.isConnected());
+    clock.advance(1000);
+    EXPECT_EQ(socket.sentLines().last(), QStringLiteral("JOIN #sala"));
+}
+
+TEST_F(FrmMainFixture, WithoutANickInTheLinkTheCurrentNickStays)
+{
+    session.connection.CurrentNick = QStringLiteral("guardado");
+    connectTo(QStringLiteral("irc://h/sala"));
+    EXPECT_EQ(socket.sentLines().value(1), QStringLiteral("NICK guardado"));
+}
+
+TEST_F(FrmMainFixture, StatusConsoleShowsUnhandledLinesAndPongs)
+{
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    socket.deliver(":irc.test 001 pepe :Bienvenido\r\nPING :abc\r\n:irc.test 999 pepe :raro\r\n");
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<irc.test> 999 pepe :raro"));
+    const auto& lines = frm.status().lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral(":Bienvenido")), lines.end());
+    EXPECT_TRUE(socket.sentLines().contains(QStringLiteral("PONG :abc")));
+}
+
+TEST_F(FrmMainFixture, DisconnectNoticesReachTheMainViewAndConsole)
+{
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    socket.closeFromPeer();
+    EXPECT_EQ(mainView, QStringList{QStringLiteral(
+                            "<center><font color=silver>{<b> pepe has sido desconectado.</b></font></center>")});
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Desonectado al Servidor !"));
+
+    mainView.clear();
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    socket.failWith(QStringLiteral("reset"));
+    EXPECT_EQ(mainView, QStringList{QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>")});
+    EXPECT_FALSE(frm.isConnected());
+}
+
+TEST_F(FrmMainFixture, ListRepliesSwitchTheSidePanel)
+{
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    EXPECT_EQ(frm.rightPanel(), FrmMain::RightPanel::Users);
+    socket.deliver(":irc.test 321 pepe Channel :Users  Name\r\n");
+    EXPECT_EQ(frm.rightPanel(), FrmMain::RightPanel::Rooms);
+}
+
+TEST_F(FrmMainFixture, StatusConsoleKeepsTheNewestLines)
+{
+    app::StatusConsole console;
+    console.setMaxLines(3);
+    for (int i = 0; i < 5; ++i)
+        console.append(QString::number(i));
+    EXPECT_EQ(console.text(), QStringLiteral("2\r\n3\r\n4\r\n"));
+    EXPECT_EQ(console.lastLine(), QStringLiteral("4"));
+}
+
+}  // namespace

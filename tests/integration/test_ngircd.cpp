@@ -1,0 +1,83 @@
+// The real client logic over a real socket against a real ngIRCd.
+#include "app/FrmMain.h"
+#include "platform/qt/QtClock.h"
+#include "platform/qt/QtSocket.h"
+#include "support/FakeDialogs.h"
+#include "support/NgircdServer.h"
+#include "support/QtPrinters.h"
+#include "support/RawIrcClient.h"
+#include "support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+using namespace quibra;
+using test::waitFor;
+
+namespace {
+
+struct NullDesktop : platform::Desktop {
+    bool openAddress(const QString&) override { return true; }
+    QRect workArea() const override { return {}; }
+};
+
+struct NgircdFixture : ::testing::Test {
+    test::NgircdServer server;
+    platform::qt::QtSocket socket;
+    platform::qt::QtClock clock;
+    test::FakeDialogs dialogs;
+    NullDesktop desktop;
+    app::ChatSession session;
+    app::FrmMain frm{session, socket, clock, dialogs, desktop};
+    QStringList handled;
+
+    void SetUp() override { ASSERT_TRUE(server.start()) << server.error().toStdString(); }
+
+    bool consoleHas(const QString& needle) const
+    {
+        for (const QString& l : frm.status().lines()) {
+            if (l.contains(needle))
+                return true;
+        }
+        return false;
+    }
+
+    void connectClient(const QString& nick)
+    {
+        app::IrcLink link{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"), nick};
+        frm.connectToLink(link);
+    }
+};
+
+TEST_F(NgircdFixture, RegistersJoinsAndReceivesAnotherUsersMessage)
+{
+    test::RawIrcClient ana(QStringLiteral("ana"));
+    ASSERT_TRUE(ana.connectAndRegister(server.port()));
+    ana.sendLine(QStringLiteral("JOIN #sala"));
+    ASSERT_FALSE(ana.waitForLine(QStringLiteral("JOIN")).isEmpty());
+
+    connectClient(QStringLiteral("prueba"));
+    ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("Bienvenido")) || consoleHas(QStringLiteral("Welcome")); }))
+        << frm.status().text().toStdString();
+    EXPECT_TRUE(frm.isConnected());
+    EXPECT_TRUE(consoleHas(QStringLiteral("<!> Conectado al Servidor !")));
+
+    const QString join = ana.waitForLine(QStringLiteral(":prueba!"));
+    EXPECT_TRUE(join.contains(QStringLiteral("JOIN")) && join.contains(QStringLiteral("#sala"))) << join.toStdString();
+
+    ana.sendLine(QStringLiteral("PRIVMSG #sala :hola prueba, \u00bfqu\u00e9 tal?"));
+    EXPECT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("PRIVMSG #sala :hola prueba, \u00bfqu\u00e9 tal?")); }))
+        << frm.status().text().toStdString();
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+TEST_F(NgircdFixture, ServerPingIsAnsweredAndQuitIsReported)
+{
+    connectClient(QStringLiteral("prueba"));
+    ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("End of MOTD")) || consoleHas(QStringLiteral("MOTD")); }));
+    frm.send(QStringLiteral("QUIT :adios"));
+    EXPECT_TRUE(waitFor([&] { return !frm.isConnected(); }));
+    EXPECT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("<!> Desonectado al Servidor !")); }))
+        << frm.status().text().toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// The whole program, started with a link, connects and joins.
+#include "support/NgircdServer.h"
+#include "support/QtPrinters.h"
+#include "support/RawIrcClient.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quibra;
+
+TEST(Smoke, ProgramStartedWithALinkJoinsTheRoom)
+{
+    test::NgircdServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    test::RawIrcClient ana(QStringLiteral("ana"));
+    ASSERT_TRUE(ana.connectAndRegister(server.port()));
+    ana.sendLine(QStringLiteral("JOIN #sala"));
+    ASSERT_FALSE(ana.waitForLine(QStringLiteral("JOIN")).isEmpty());
+
+    QTemporaryDir files;
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUIBRA_FILES"), files.path());
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QStringLiteral(QUIBRA_CLIENT_BINARY),
+                 {QStringLiteral("irc://127.0.0.1:%1/sala?nick=prueba").arg(server.port())});
+    ASSERT_TRUE(client.waitForStarted(5000));
+
+    const QString join = ana.waitForLine(QStringLiteral(":prueba!"), 10000);
+    EXPECT_TRUE(join.contains(QStringLiteral(" JOIN ")) && join.contains(QStringLiteral("#sala")))
+        << join.toStdString() << "\n"
+        << client.readAll().toStdString();
+
+    client.terminate();
+    if (!client.waitForFinished(3000)) {
+        client.kill();
+        client.waitForFinished(2000);
+    }
+}

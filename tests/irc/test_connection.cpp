@@ -1,0 +1,231 @@
+#include "irc/IrcConnection.h"
+#include "support/FakeClock.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeSocket.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace quibra;
+using test::FakeClock;
+using test::FakeDialogs;
+using test::FakeSocket;
+
+namespace {
+
+const QString kSendError = QStringLiteral("Ha Ocurrido Un Error al intentar enviar el mensaje. \r\nEstas Desconectado!");
+
+struct ConnectionFixture : ::testing::Test {
+    FakeSocket socket;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    irc::ConnectionState state;
+    irc::IrcConnection connection{socket, clock, dialogs, state};
+    QStringList lines;
+    QStringList console;
+    int closes = 0;
+    int errors = 0;
+
+    ConnectionFixture()
+    {
+        state.CurrentServer = QStringLiteral("irc.example.net");
+        state.CurrentPort = 6667;
+        state.CurrentNick = QStringLiteral("pepe");
+        state.CurrentChannel = QStringLiteral("#sala");
+        connection.setLineHandler([this](const QString& l) { lines.append(l); });
+        connection.setDisplay([this](const QString& t) { console.append(t); });
+        QObject::connect(&connection, &irc::IrcConnection::closedByServer, [this] { ++closes; });
+        QObject::connect(&connection, &irc::IrcConnection::socketFailed, [this] { ++errors; });
+    }
+
+    void connectNow()
+    {
+        ASSERT_TRUE(connection.ConnectarChat());
+        socket.acceptConnection();
+    }
+};
+
+TEST_F(ConnectionFixture, RegistersWithTheThreeLinesThenJoinsAfterOneSecond)
+{
+    state.CurrentPassword = QStringLiteral("secreto");
+    connectNow();
+    EXPECT_EQ(socket.host(), QStringLiteral("irc.example.net"));
+    EXPECT_EQ(socket.port(), 6667);
+    EXPECT_TRUE(state.IsConnected);
+    EXPECT_EQ(console, QStringList{QStringLiteral("<!> Conectado al Servidor !")});
+    const QStringList registration = {
+        QStringLiteral("PASS secreto"),
+        QStringLiteral("NICK pepe"),
+        QStringLiteral("USER pepePASS secreto192.168.1.33 ftakmwo6492 :Quibra Ravude v1"),
+    };
+    EXPECT_EQ(socket.sentLines(), registration);
+    clock.advance(999);
+    EXPECT_EQ(socket.sentLines(), registration);
+    clock.advance(1);
+    EXPECT_EQ(socket.sentLines(), registration + QStringList{QStringLiteral("JOIN #sala")});
+}
+
+TEST_F(ConnectionFixture, EmptyPasswordStillSendsPassAndRunsAddressIntoUser)
+{
+    connectNow();
+    const QStringList sent = socket.sentLines();
+    ASSERT_GE(sent.size(), 3);
+    EXPECT_EQ(socket.written().left(7), QByteArray("PASS \r\n"));
+    EXPECT_EQ(sent[2], QStringLiteral("USER pepePASS 192.168.1.33 ftakmwo6492 :Quibra Ravude v1"));
+}
+
+TEST_F(ConnectionFixture, LinesHandledDuringTheWaitGoOutBeforeTheJoin)
+{
+    connectNow();
+    connection.setLineHandler([this](const QString& l) {
+        if (l.startsWith(QStringLiteral("PING")))
+            connection.send(QStringLiteral("PONG :x"));
+    });
+    clock.advance(500);
+    socket.deliver("PING :x\r\n");
+    clock.advance(500);
+    const QStringList sent = socket.sentLines();
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(sent[3], QStringLiteral("PONG :x"));
+    EXPECT_EQ(sent[4], QStringLiteral("JOIN #sala"));
+}
+
+TEST_F(ConnectionFixture, NoJoinWhenTheConnectionDroppedOrWasReplaced)
+{
+    connectNow();
+    socket.closeFromPeer();
+    clock.advance(1000);
+    EXPECT_FALSE(socket.sentLines().contains(QStringLiteral("JOIN #sala")));
+
+    // Reconnect inside the wait: only the new connection's join goes out.
+    socket.clearSent();
+    connectNow();
+    clock.advance(400);
+    connectNow();
+    clock.advance(600);
+    EXPECT_EQ(socket.sentLines().count(QStringLiteral("JOIN #sala")), 0);
+    clock.advance(400);
+    EXPECT_EQ(socket.sentLines().count(QStringLiteral("JOIN #sala")), 1);
+}
+
+TEST_F(ConnectionFixture, SendWhileDisconnectedShowsTheBoxAndSendsNothing)
+{
+    EXPECT_FALSE(connection.send(QStringLiteral("X")));
+    EXPECT_TRUE(socket.written().isEmpty());
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].text, kSendError);
+    EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(dialogs.boxes[0].icon, platform::BoxIcon::Information);
+}
+
+TEST_F(ConnectionFixture, AFailedWriteIsReportedLikeBeingDisconnected)
+{
+    connectNow();
+    socket.setWriteResult(false);
+    EXPECT_FALSE(connection.send(QStringLiteral("PRIVMSG #sala :hola")));
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{kSendError});
+}
+
+TEST_F(ConnectionFixture, ConnectCallThatFailsAtOnceTellsTheUser)
+{
+    socket.setConnectResult(false);
+    EXPECT_FALSE(connection.ConnectarChat());
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Un Error Al Tratar De Conectar Al Server."));
+    EXPECT_EQ(dialogs.boxes[0].title, QStringLiteral("Error"));
+    EXPECT_FALSE(state.IsConnected);
+}
+
+TEST_F(ConnectionFixture, ReceivedBytesBecomeLinesWhateverTheChunking)
+{
+    const QByteArray stream = ":a 001 pepe :hola\r\n:b NOTICE pepe :qu\re tal\n\n:c 372 pepe :\xc3\xb1o\xf1o\r\n";
+    const QStringList expected = {":a 001 pepe :hola", ":b NOTICE pepe :que tal", "",
+                                  QStringLiteral(":c 372 pepe :\u00c3\u00b1o\u00f1o")};
+    for (qsizetype chunk : {qsizetype(1), qsizetype(2), qsizetype(7), stream.size()}) {
+        SCOPED_TRACE(chunk);
+        lines.clear();
+        connectNow();
+        socket.deliverInChunks(stream, chunk);
+        // The last line is not valid UTF-8 as a whole, so all of it is read as Windows-1252.
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+TEST_F(ConnectionFixture, AHalfLineDoesNotGlueOntoTheNextServer)
+{
+    connectNow();
+    socket.deliver(":viejo PRIVMSG #s :cortad");
+    socket.closeFromPeer();
+    connectNow();
+    socket.deliver("o\r\n:nuevo 001 pepe :hola\r\n");
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("o"), QStringLiteral(":nuevo 001 pepe :hola")}));
+}
+
+TEST_F(ConnectionFixture, CloseAndErrorFollowTheSocket)
+{
+    connectNow();
+    socket.closeFromPeer();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(state.IsConnected);
+    EXPECT_EQ(console.last(), QStringLiteral("<!> Desonectado al Servidor !"));
+    // Data arriving after the close does not bring the flag back.
+    socket.deliver(":x 001 pepe :tarde\r\n");
+    EXPECT_FALSE(state.IsConnected);
+
+    connectNow();
+    EXPECT_TRUE(state.IsConnected);
+    socket.failWith(QStringLiteral("Connection reset"));
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(state.IsConnected);
+    socket.deliver(":x 001 pepe :tarde\r\n");
+    EXPECT_FALSE(state.IsConnected);
+}
+
+TEST_F(ConnectionFixture, AnEndlessLineIsDroppedWithOneNotice)
+{
+    connectNow();
+    console.clear();
+    const QByteArray chunk(16 * 1024, 'x');
+    for (int i = 0; i < 8; ++i)
+        socket.deliver(chunk);
+    socket.deliver("\r\n:a 001 pepe :sigue\r\n");
+    EXPECT_EQ(console.size(), 1);
+    EXPECT_TRUE(console.value(0).contains(QStringLiteral("64 KiB")));
+    EXPECT_EQ(lines, QStringList{QStringLiteral(":a 001 pepe :sigue")});
+    EXPECT_TRUE(state.IsConnected);
+}
+
+TEST_F(ConnectionFixture, ALineHandlerThatReconnectsStopsTheOldBatch)
+{
+    connectNow();
+    connection.setLineHandler([this](const QString& l) {
+        lines.append(l);
+        if (l == QStringLiteral("reconecta"))
+            connectNow();
+    });
+    socket.deliver("uno\nreconecta\ntres\n");
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("uno"), QStringLiteral("reconecta")}));
+}
+
+TEST_F(ConnectionFixture, BigBurstsAreHandledInSlicesInOrder)
+{
+    connectNow();
+    connection.setSliceBudgetMs(5);
+    connection.setLineHandler([this](const QString& l) {
+        lines.append(l);
+        clock.advance(1);  // each line takes a millisecond
+    });
+    QByteArray burst;
+    for (int i = 0; i < 100; ++i)
+        burst += QByteArray::number(i) + "\r\n";
+    socket.deliver(burst);
+    EXPECT_EQ(lines.size(), 5);  // the window gets control back after one slice
+    EXPECT_EQ(connection.queuedLines(), 95);
+    for (int turn = 0; turn < 100 && connection.queuedLines() > 0; ++turn)
+        clock.runDue();
+    ASSERT_EQ(lines.size(), 100);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(lines[i], QString::number(i));
+}
+
+}  // namespace

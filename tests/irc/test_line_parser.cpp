@@ -1,0 +1,163 @@
+#include "irc/LineParser.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace quibra::irc;
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    QString line;
+    ParsedLine::Shape shape;
+    QString nick, rest, command, params, virtualIp, channel;
+};
+
+TEST(LineParser, SplitsEveryFieldOfALine)
+{
+    using S = ParsedLine::Shape;
+    const LineCase cases[] = {
+        {"room message", ":ana!~user@example.com PRIVMSG #sala :hola", S::Full, "ana",
+         "PRIVMSG #sala :hola", "PRIVMSG", "#sala :hola", "exampl", ""},
+        {"virtual host", ":ana!~ana@ab12k3.virtual PRIVMSG #sala :hola", S::Full, "ana",
+         "PRIVMSG #sala :hola", "PRIVMSG", "#sala :hola", "ab12k3.virtual", ""},
+        {"numeric from server", ":irc.test 001 pepe :Bienvenido a la red", S::Full, "irc.test",
+         "001 pepe :Bienvenido a la red", "001", "pepe :Bienvenido a la red", ":irc.t", ""},
+        {"join", ":ana!a@host.virtual JOIN :#Sala", S::Full, "ana", "JOIN :#Sala", "JOIN", ":#Sala",
+         "host.virtual", "Sala"},
+        {"part with reason", ":ana!a@h PART #sala :me voy", S::Full, "ana", "PART #sala :me voy", "PART",
+         "#sala :me voy", "h PART", "sala :me voy"},
+        {"join without hash", ":ana!a@h JOIN :sala", S::Full, "ana", "JOIN :sala", "JOIN", ":sala", "h JOIN",
+         ":ana!a@h JOIN :sala"},
+        {"bang after the first blank", ":srv NOTICE x :hi!there", S::Full, "srv", "NOTICE x :hi!there", "NOTICE",
+         "x :hi!there", ":srv N", ""},
+        {"no prefix", "PING :irc.test", S::NoPrefix, "", "", "", "", "", ""},
+        {"empty", "", S::NoPrefix, "", "", "", "", "", ""},
+        {"lone colon", ":", S::NoBlank, "", "", "", "", "", ""},
+        {"colon and word", ":servidor", S::NoBlank, "", "", "", "", "", ""},
+        {"command without parameters", ":ana!a@h QUIT", S::NoParams, "ana", "QUIT", "", "", "", ""},
+        {"blank right after colon", ": 001 x", S::Full, "", "001 x", "001", "x", ": 001 ", ""},
+        {"double blank", ":a  B c", S::Full, "a", " B c", "", "B c", ":a  B ", ""},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedLine p = parseLine(c.line);
+        EXPECT_EQ(p.shape, c.shape);
+        EXPECT_EQ(p.LineNick, c.nick);
+        EXPECT_EQ(p.LineRest, c.rest);
+        EXPECT_EQ(p.LineCommand, c.command);
+        EXPECT_EQ(p.LineParams, c.params);
+        EXPECT_EQ(p.LineVirtualIp, c.virtualIp);
+        EXPECT_EQ(p.LineChannel, c.channel);
+    }
+}
+
+TEST(LineParser, WorkedExampleOfAMessage)
+{
+    ParsedLine p = parseLine(QStringLiteral(":ana!~user@example.com PRIVMSG #sala :hola"));
+    EXPECT_EQ(processParam(p.LineParams), QStringLiteral("#sala"));
+    QString rest = processRest(p.LineParams);
+    EXPECT_EQ(processParam(rest), QStringLiteral("hola"));
+    EXPECT_EQ(IdentificaChannel(p.LineRest), QStringLiteral("sala"));
+}
+
+struct ParamCase {
+    const char* name;
+    QString input;
+    QString param;
+    QString rest;
+};
+
+TEST(LineParser, ProcessParamAndProcessRest)
+{
+    const ParamCase cases[] = {
+        {"trailing", ":a b c", "a b c", ""},
+        {"words", "a b c", "a", "b c"},
+        {"one word", "abc", "abc", ""},
+        {"leading blank", " abc", " abc", "abc"},
+        {"empty", "", "", ""},
+        {"lone colon", ":", "", ""},
+    };
+    for (const ParamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString msg = c.input;
+        EXPECT_EQ(processRest(msg), c.rest);
+        EXPECT_EQ(processParam(msg), c.param);
+    }
+}
+
+TEST(LineParser, ProcessParamEscapesAngleBracketsInPlaceOnce)
+{
+    QString msg = QStringLiteral(":<b>hola</b>");
+    EXPECT_EQ(processParam(msg), QStringLiteral("&lt;b&gt;hola&lt;/b&gt;"));
+    EXPECT_EQ(msg, QStringLiteral(":&lt;b&gt;hola&lt;/b&gt;"));
+    const QString once = msg;
+    processParam(msg);
+    EXPECT_EQ(msg, once);
+}
+
+TEST(LineParser, NamesReplyTrailingList)
+{
+    ParsedLine p = parseLine(QStringLiteral(":irc.test 353 pepe = #sala :@ana +luis pepe"));
+    QString names = processRest(processRest(processRest(p.LineParams)));
+    EXPECT_EQ(processParam(names), QStringLiteral("@ana +luis pepe"));
+    EXPECT_EQ(IdentificaChannel(p.LineRest), QStringLiteral("sala"));
+}
+
+struct ChannelCase {
+    const char* name;
+    QString input;
+    std::optional<QString> identifica;
+    std::optional<QString> quik;
+};
+
+TEST(LineParser, RoomNamesFromHashToColonOrBlank)
+{
+    const ChannelCase cases[] = {
+        {"privmsg rest", "PRIVMSG #sala :hola", QStringLiteral("sala"), std::nullopt},
+        {"kick params", "#sala luis :fuera", QStringLiteral("sala luis"), QStringLiteral("sala")},
+        {"colon before hash", ":x #sala y", std::nullopt, std::nullopt},
+        {"no colon", "#sala", std::nullopt, std::nullopt},
+        {"no hash", "abc :d", QStringLiteral("abc"), QStringLiteral("abc")},
+        {"hash right before colon", "#:", std::nullopt, std::nullopt},
+        {"empty room", "# :x", QString(), QString()},
+    };
+    for (const ChannelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IdentificaChannel(c.input), c.identifica);
+        EXPECT_EQ(QuikChannel(c.input), c.quik);
+    }
+}
+
+TEST(LineParser, NickcleanDropsOnePrefix)
+{
+    EXPECT_EQ(nickclean(QStringLiteral("@+ana")).nick, QStringLiteral("+ana"));
+    EXPECT_TRUE(nickclean(QStringLiteral("@+ana")).hadPrefix);
+    EXPECT_EQ(nickclean(QStringLiteral("+luis")).nick, QStringLiteral("luis"));
+    EXPECT_FALSE(nickclean(QStringLiteral("pepe")).hadPrefix);
+    EXPECT_EQ(nickclean(QString()).nick, QString());
+}
+
+TEST(LineParser, HostileLinesNeverCrash)
+{
+    const QString hostile[] = {
+        QString(QChar(0)),
+        QStringLiteral(":") + QString(10000, u'x'),
+        QStringLiteral(":") + QString(5000, u' ') + QStringLiteral("PRIVMSG"),
+        QStringLiteral(":!@# JOIN PART :#"),
+        QStringLiteral(":a!b@c ") + QString(10000, u'#'),
+        QStringLiteral("::::"),
+        QStringLiteral(": "),
+    };
+    for (const QString& line : hostile) {
+        ParsedLine p = parseLine(line);
+        QString params = p.LineParams;
+        processParam(params);
+        processRest(params);
+        IdentificaChannel(p.LineRest);
+        QuikChannel(p.LineParams);
+    }
+}
+
+}  // namespace

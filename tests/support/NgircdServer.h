@@ -1,0 +1,38 @@
+#pragma once
+// A private ngIRCd on a free loopback port, with a generated configuration
+// (no PAM, ident or DNS look-ups). Stopped when the object goes away.
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quibra::test {
+
+class NgircdServer {
+public:
+    NgircdServer();
+    ~NgircdServer();
+    NgircdServer(const NgircdServer&) = delete;
+    NgircdServer& operator=(const NgircdServer&) = delete;
+
+    // Starts the server; false (with the reason in error()) when it does not come up.
+    bool start();
+    void stop();
+
+    quint16 port() const { return port_; }
+    QString serverName() const { return QStringLiteral("irc.quibra.test"); }
+    QString error() const { return error_; }
+    QString log() const;
+
+    static quint16 freePort();
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    quint16 port_ = 0;
+    QString error_;
+};
+
+}  // namespace quibra::test

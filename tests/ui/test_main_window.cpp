@@ -1,0 +1,84 @@
+#include "app/FrmMain.h"
+#include "support/FakeClock.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeSocket.h"
+#include "support/QtPrinters.h"
+#include "ui/MainWindowView.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quibra;
+
+namespace {
+
+struct NullDesktop : platform::Desktop {
+    bool openAddress(const QString&) override { return true; }
+    QRect workArea() const override { return {0, 0, 1280, 1024}; }
+};
+
+struct WindowFixture : ::testing::Test {
+    test::FakeSocket socket;
+    test::FakeClock clock;
+    test::FakeDialogs dialogs;
+    NullDesktop desktop;
+    app::ChatSession session;
+    app::FrmMain frm{session, socket, clock, dialogs, desktop};
+    ui::MainWindowView window{frm};
+
+    WindowFixture()
+    {
+        window.show();
+        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
+        socket.acceptConnection();
+    }
+};
+
+TEST_F(WindowFixture, LooksLikeAnApplicationWindow)
+{
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quibra Ravude v .1"));
+    EXPECT_GE(window.width(), 560);
+    QStringList menus;
+    for (QAction* a : window.menuBar()->actions())
+        menus.append(a->text().remove(u'&'));
+    EXPECT_EQ(menus, (QStringList{"Archivo", "Acciones", "Herramientas", "Mostrar", "Juego", "Ayuda"}));
+}
+
+TEST_F(WindowFixture, BoxesShowTheConnectionAndHideThePassword)
+{
+    EXPECT_EQ(window.nickBox()->text(), QStringLiteral("pepe"));
+    EXPECT_EQ(window.roomBox()->text(), QStringLiteral("#sala"));
+    EXPECT_EQ(window.passwordBox()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(window.passwordBox()->isVisible());
+}
+
+TEST_F(WindowFixture, StatusConsoleIsReadOnlyAndShowsItsLastLine)
+{
+    frm.setLeftPanel(app::FrmMain::LeftPanel::Status);
+    for (int i = 0; i < 300; ++i)
+        socket.deliver(QByteArray(":irc.test 999 pepe :linea ") + QByteArray::number(i) + "\r\n");
+    QPlainTextEdit* console = window.statusConsole();
+    EXPECT_TRUE(console->isReadOnly());
+    QTest::keyClicks(console, "escrito");
+    EXPECT_FALSE(console->toPlainText().contains(QStringLiteral("escrito")));
+    EXPECT_TRUE(console->toPlainText().endsWith(QStringLiteral("<irc.test> 999 pepe :linea 299")));
+    const QRect caret = console->cursorRect(console->textCursor());
+    EXPECT_TRUE(console->viewport()->rect().intersects(caret) ||
+                console->verticalScrollBar()->value() == console->verticalScrollBar()->maximum());
+}
+
+TEST_F(WindowFixture, PanelsFollowTheLogic)
+{
+    frm.setLeftPanel(app::FrmMain::LeftPanel::Status);
+    EXPECT_EQ(window.leftStack()->currentIndex(), 3);
+    socket.deliver(":irc.test 321 pepe Channel :Users Name\r\n");
+    EXPECT_EQ(window.rightStack()->currentIndex(), 1);
+}
+
+}  // namespace
