@@ -2,6 +2,7 @@
 // coloured room messages, joins, parts, names replies and numerics.
 #include "irc/CommandDispatcher.h"
 #include "irc/LineFramer.h"
+#include "common/WireText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,7 +89,10 @@ void BM_FrameAndDecode(benchmark::State& state)
         LineFramer::Result result;
         for (qsizetype at = 0; at < stream.size(); at += 4096)
             framer.feed(QByteArrayView(stream).sliced(at, std::min<qsizetype>(4096, stream.size() - at)), result);
-        benchmark::DoNotOptimize(result.lines.size());
+        qsizetype chars = 0;
+        for (const QByteArray& line : result.lines)
+            chars += quibra::text::decodeWireLine(line).size();
+        benchmark::DoNotOptimize(chars);
     }
     state.SetBytesProcessed(state.iterations() * stream.size());
     state.SetItemsProcessed(state.iterations() * 100000);

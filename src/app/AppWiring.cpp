@@ -8,6 +8,7 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtSocket.h"
 #include "ui/MainWindowView.h"
+#include "ui/Skin.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,6 +21,7 @@ int runClient(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quibra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quibra"));
     QApplication::setOrganizationName(QStringLiteral("Quibra"));
+    ui::applySkin(application);
 
     platform::qt::QtSocket socket;
     platform::qt::QtClock clock;

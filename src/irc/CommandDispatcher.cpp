@@ -45,9 +45,17 @@ CommandDispatcher::CommandDispatcher(IrcContext& context) : context_(context)
 
 void CommandDispatcher::answerPing(const QString& line)
 {
-    const int at = instr1(line, QStringLiteral("PING"));
-    if (at == 0)
+    // Only a real PING is answered: the letters inside other lines (a chat
+    // message, "CASEMAPPING" in the server's 005) must not make us send junk.
+    static const QString kPing = QStringLiteral("PING");
+    bool isPing = line.startsWith(kPing) && (line.size() == 4 || line.at(4) == u' ');
+    if (!isPing && line.startsWith(u':')) {
+        const int blank = instr1(line, u' ');
+        isPing = blank > 0 && QStringView(line).mid(blank).startsWith(QStringLiteral("PING "));
+    }
+    if (!isPing)
         return;
+    const int at = instr1(line, kPing);
     context_.send(QStringLiteral("PONG ") + right(line, int(line.size()) - at - 4));
     context_.display(QStringLiteral("PING? PONG!"));
 }

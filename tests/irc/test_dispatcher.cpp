@@ -21,8 +21,10 @@ TEST(Dispatcher, WhatEachLineSendsAndShows)
 {
     const Case cases[] = {
         {"server ping", "PING :irc.test", {"PONG :irc.test"}, {"PING? PONG!"}},
-        {"ping inside a chat line still pongs", ":ana!a@h WALLOPS :PING x", {"PONG x"},
-         {"PING? PONG!", "<ana> WALLOPS :PING x"}},
+        {"prefixed ping", ":irc.test PING :tok", {"PONG :tok"}, {"PING? PONG!", "<irc.test> PING :tok"}},
+        {"the letters inside a chat line do not pong", ":ana!a@h WALLOPS :PING x", {}, {"<ana> WALLOPS :PING x"}},
+        {"casemapping in 005 does not pong", ":irc.test 005 pepe CASEMAPPING=ascii :are supported", {},
+         {"CASEMAPPING=ascii :are supported"}},
         {"welcome is shown", ":irc.test 001 pepe :Bienvenido", {}, {":Bienvenido"}},
         {"end of motd joins", ":irc.test 376 pepe :End of MOTD", {"JOIN #sala"}, {":End of MOTD"}},
         {"topic is silent", ":irc.test 332 pepe #sala :tema", {}, {}},
