@@ -12,13 +12,16 @@ public:
     using QObject::QObject;
     ~HtmlView() override = default;
 
-    // Replaces the whole document.
+    // Replaces the whole document (the empty text clears the view).
     virtual void setDocumentHtml(const QString& html) = 0;
-    // The whole document source, as set and appended.
+    // The whole source: what was set, then every appended fragment followed
+    // by a line break, exactly. Kept in full even when the screen keeps less.
     virtual QString documentHtml() const = 0;
-    // Runs one script statement in the given language; false when refused.
+    // Runs one statement. Only "document.writeln('...');" in the language
+    // "JavaRavude" is understood; anything else is refused (false) and runs nothing.
     virtual bool execScript(const QString& statement, const QString& language) = 0;
-    virtual void scrollToBottom() = 0;
+    // Scrolls so that (x, y) is at the top left, clamped to the document.
+    virtual void scrollTo(int x, int y) = 0;
 };
 
 }  // namespace quibra::platform

@@ -37,10 +37,12 @@ bool QtHtmlView::execScript(const QString& /*statement*/, const QString& /*langu
     return false;
 }
 
-void QtHtmlView::scrollToBottom()
+void QtHtmlView::scrollTo(int x, int y)
 {
-    if (browser_)
-        browser_->verticalScrollBar()->setValue(browser_->verticalScrollBar()->maximum());
+    if (!browser_)
+        return;
+    browser_->horizontalScrollBar()->setValue(x);
+    browser_->verticalScrollBar()->setValue(y);
 }
 
 }  // namespace quibra::platform::qt

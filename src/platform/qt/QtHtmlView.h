@@ -22,7 +22,7 @@ public:
     void setDocumentHtml(const QString& html) override;
     QString documentHtml() const override;
     bool execScript(const QString& statement, const QString& language) override;
-    void scrollToBottom() override;
+    void scrollTo(int x, int y) override;
 
 private:
     QPointer<QTextBrowser> browser_;
