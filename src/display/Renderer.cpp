@@ -1,0 +1,264 @@
+#include "display/Renderer.h"
+
+#include "common/Text.h"
+#include "display/EmoticonCodes.h"
+
+#include <array>
+#include <bitset>
+
+namespace quibra::display {
+
+namespace {
+
+// Which characters a text holds (folded to lower case, Latin-1 only), so that a
+// code whose characters are not all present is skipped without a scan.
+class CharSet {
+public:
+    explicit CharSet(const QString& text) { reset(text); }
+    void reset(const QString& text)
+    {
+        bits_.reset();
+        for (QChar c : text)
+            add(c);
+    }
+    void addAll(const QString& text)
+    {
+        for (QChar c : text)
+            add(c);
+    }
+    bool mayContain(const QString& code) const
+    {
+        for (QChar c : code) {
+            const char16_t u = fold(c);
+            if (u < 256 && !bits_.test(u))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static char16_t fold(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+    }
+    void add(QChar c)
+    {
+        const char16_t u = fold(c);
+        if (u < 256)
+            bits_.set(u);
+    }
+    std::bitset<256> bits_;
+};
+
+bool isDigit(const QString& s, qsizetype i)
+{
+    return i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9';
+}
+
+int digits(const QString& s, qsizetype from, qsizetype count)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        v = v * 10 + (s.at(i).unicode() - u'0');
+    return v;
+}
+
+// Replaces each formatting character in turn, toggling between an opening and
+// a closing tag. Returns whether the last tag written was an opening one.
+bool toggleTags(QString& text, QChar code, const QString& open, const QString& close)
+{
+    bool on = false;
+    qsizetype at = 0;
+    while ((at = text.indexOf(code, at)) >= 0) {
+        on = !on;
+        const QString& tag = on ? open : close;
+        text.replace(at, 1, tag);
+        at += tag.size();
+    }
+    return on;
+}
+
+void appendFontClosers(QString& text)
+{
+    // One closing tag for every blank-separated piece that mentions "font",
+    // counted on the text as it stood before.
+    int pieces = 0;
+    for (QStringView piece : QStringView(text).split(u' ')) {
+        if (piece.contains(QStringLiteral("font")))
+            ++pieces;
+    }
+    for (int i = 0; i < pieces; ++i)
+        text += QStringLiteral("</font>");
+}
+
+}  // namespace
+
+QString ColorName(int number)
+{
+    static const std::array<const char*, 18> names = {
+        "white", "black", "darkblue", "darkgreen", "red", "darkred", "#800080", "orange", "yellow",
+        "#00FF00", "#008080", "cyan", "blue", "FUCHSIA", "darkgray", "gray", "", "silver",
+    };
+    if (number < 0 || number >= int(names.size()))
+        return {};
+    return QString::fromLatin1(names[std::size_t(number)]);
+}
+
+QString ReplaceEmoticons(const QString& input, const RenderSettings& settings)
+{
+    QString text = input;
+    CharSet present(text);
+
+    // 1. Emoticons, each row on the result of the rows before it.
+    const QStringList& emoticons = emoticonCodes();
+    for (int i = 0; i < emoticons.size(); ++i) {
+        const QString& code = emoticons[i];
+        if (!present.mayContain(code) || !text.contains(code, Qt::CaseInsensitive))
+            continue;
+        const QString tag = QStringLiteral("<img src='") + settings.EmoticonBaseUrl +
+                            QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) + QStringLiteral(".gif'>");
+        text.replace(code, tag, Qt::CaseInsensitive);
+        present.addAll(tag);
+    }
+
+    // 2. Pictures.
+    if (text.contains(QStringLiteral("//"))) {
+        const QStringList& pictures = pictureCodes();
+        for (int n = 0; n < pictures.size(); ++n) {
+            if (!text.contains(pictures[n]))
+                continue;
+            text.replace(pictures[n], QStringLiteral("<IMG SRC=\"") + settings.PictureBaseUrl +
+                                          QString::number(n + 1) + QStringLiteral(".gif\">"));
+        }
+    }
+
+    // 3. Colours. fg, bg and the code length carry over from one code to the next.
+    int fg = 0;
+    int bg = 0;
+    int len = 0;
+    bool open = false;
+    qsizetype at = 0;
+    while ((at = text.indexOf(kColor, at)) >= 0) {
+        const qsizetype d = at + 1;  // first character after the colour character
+        const bool d0 = isDigit(text, d), d1 = isDigit(text, d + 1), d2 = isDigit(text, d + 2),
+                   d3 = isDigit(text, d + 3), d4 = isDigit(text, d + 4);
+        const bool c1 = d + 1 < text.size() && text.at(d + 1) == u',';
+        const bool c2 = d + 2 < text.size() && text.at(d + 2) == u',';
+        if (d0 && c1 && d2 && d3) {
+            fg = digits(text, d, 1), bg = digits(text, d + 2, 2), len = 5;
+        } else if (d0 && c1 && d2) {
+            fg = digits(text, d, 1), bg = digits(text, d + 2, 1), len = 4;
+        } else if (d0 && d1 && c2 && d3 && d4) {
+            fg = digits(text, d, 2), bg = digits(text, d + 3, 2), len = 6;
+        } else if (d0 && d1 && c2 && d3) {
+            fg = digits(text, d, 2), bg = digits(text, d + 3, 1), len = 5;
+        } else if (d0 && d1) {
+            fg = digits(text, d, 2), len = 3;
+        } else if (d0) {
+            fg = digits(text, d, 1), len = 2;
+        }
+        QString replacement;
+        qsizetype replaced = 1;
+        if (d0) {
+            if (open)
+                replacement = QStringLiteral("</font>");
+            replacement += QStringLiteral("<font color='") + ColorName(fg) + QStringLiteral("' size=") +
+                           QString::number(settings.FontSize) + QStringLiteral(" ' STYLE='background: ") +
+                           ColorName(bg) + QStringLiteral("'>");
+            replaced = std::min<qsizetype>(len, text.size() - at);
+            open = true;
+        } else {
+            if (open)
+                replacement = QStringLiteral("</font>");
+            open = false;
+        }
+        text.replace(at, replaced, replacement);
+        at += 1;
+    }
+
+    // 4.-6. Bold, underline, italic.
+    const bool bold = toggleTags(text, kBold, QStringLiteral("<b>"), QStringLiteral("</b>"));
+    const bool underline = toggleTags(text, kUnderline, QStringLiteral("<u>"), QStringLiteral("</u>"));
+    const bool italic = toggleTags(text, kItalic, QStringLiteral("<i>"), QStringLiteral("</i>"));
+
+    // 7. Reset.
+    if (text.contains(kReset))
+        text.replace(kReset, QStringLiteral("</i></u></b></font>"));
+
+    // 8. Close what is still open.
+    if (italic)
+        text += QStringLiteral("</i>");
+    if (underline)
+        text += QStringLiteral("</u>");
+    if (bold)
+        text += QStringLiteral("</b>");
+    if (open)
+        text += QStringLiteral("</font>");
+    return text;
+}
+
+QString EscapeForRavude(const QString& input)
+{
+    QString out;
+    out.reserve(input.size() + input.size() / 8 + 8);
+    for (QChar c : input) {
+        switch (c.unicode()) {
+        case u'\n':
+        case u'\r':
+            break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'{':
+        case u'}':
+        case u';':
+        case u'\'':
+        case u'"':
+        case u'(':
+        case u')':
+        case u']':
+        case u'[':
+        case u'#':
+            out += u'\\';
+            out += c;
+            break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString roomViewStatement(const QString& tmstr, const RenderSettings& settings, ViewKind kind)
+{
+    const QString fs = QString::number(settings.FontSize);
+    QString text = ReplaceEmoticons(tmstr, settings);
+    text.remove(QStringLiteral("<script>"), Qt::CaseSensitive);
+    text.remove(QStringLiteral("php"), Qt::CaseSensitive);
+    text.remove(QStringLiteral("</ravude>"), Qt::CaseSensitive);
+    text = EscapeForRavude(text);
+    const QString reopen = kind == ViewKind::Main
+                               ? QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial color=black>")
+                               : QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial>");
+    text.replace(QStringLiteral("</font>"), reopen, Qt::CaseSensitive);
+    appendFontClosers(text);
+    text = QStringLiteral("<table border=") + QString::number(settings.SeparateMessages) +
+           QStringLiteral(" cellpadding=0 cellspacing=0 width=100%><font size=") + fs + QStringLiteral(" fase=arial>") +
+           text + QStringLiteral("</font></font></table>");
+    return QStringLiteral("document.writeln('") + text + QStringLiteral("');");
+}
+
+QString privateViewStatement(const QString& putomsg, const RenderSettings& settings)
+{
+    QString text = putomsg;
+    appendFontClosers(text);
+    text = ReplaceEmoticons(text, settings);
+    text += QStringLiteral("<br>");
+    text = EscapeForRavude(text);
+    return QStringLiteral("document.writeln('") + text + QStringLiteral("');");
+}
+
+QString scriptLanguage()
+{
+    return QStringLiteral("JavaRavude");
+}
+
+}  // namespace quibra::display

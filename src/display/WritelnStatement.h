@@ -1,0 +1,14 @@
+#pragma once
+// The one script statement a chat view runs: document.writeln('...');
+
+#include <QString>
+
+#include <optional>
+
+namespace quibra::display {
+
+// The fragment a statement appends, or nothing when the statement is not
+// exactly one writeln of one string literal.
+std::optional<QString> decodeWritelnStatement(const QString& statement);
+
+}  // namespace quibra::display

@@ -1,0 +1,200 @@
+#include "display/EmoticonCodes.h"
+#include "display/Renderer.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace quibra::display;
+
+namespace {
+
+const QString C = QString(kColor);
+const QString B = QString(kBold);
+const QString U = QString(kUnderline);
+const QString I = QString(kItalic);
+const QString R = QString(kReset);
+
+RenderSettings emo()
+{
+    RenderSettings s;
+    s.EmoticonBaseUrl = QStringLiteral("EMO");
+    s.PictureBaseUrl = QStringLiteral("PIC/");
+    return s;
+}
+
+TEST(Renderer, WorkedExampleByteForByte)
+{
+    const QString input = QStringLiteral("<b> ana :</B>  hola ") + C + QStringLiteral("4,1mundo") + C +
+                          QStringLiteral(" :)") + R;
+    const QString expected = QStringLiteral(
+        "document.writeln('<table border=0 cellpadding=0 cellspacing=0 width=100%><font size=4 fase=arial><b> ana "
+        ":</B>  hola <font color=\\'red\\' size=4 \\' STYLE=\\'background: black\\'>mundo</font><font size=4 "
+        "fase=arial color=black> <img src=\\'EMO00.gif\\'></i></u></b></font><font size=4 fase=arial "
+        "color=black></font></font></font></font></font></table>');");
+    EXPECT_EQ(roomViewStatement(input, emo(), ViewKind::Main), expected);
+}
+
+TEST(Renderer, ColorNames)
+{
+    const std::pair<int, const char*> cases[] = {
+        {0, "white"}, {1, "black"}, {4, "red"}, {6, "#800080"}, {9, "#00FF00"}, {13, "FUCHSIA"},
+        {15, "gray"}, {16, ""}, {17, "silver"}, {18, ""}, {99, ""}, {-1, ""},
+    };
+    for (const auto& [n, name] : cases) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ColorName(n), QString::fromLatin1(name));
+    }
+}
+
+QString font(const char* fg, const char* bg)
+{
+    return QStringLiteral("<font color='%1' size=4 ' STYLE='background: %2'>")
+        .arg(QString::fromLatin1(fg), QString::fromLatin1(bg));
+}
+
+struct Case {
+    const char* name;
+    QString input;
+    QString expected;
+};
+
+TEST(Renderer, ReplaceEmoticonsFormatting)
+{
+    const Case cases[] = {
+        {"colour then letter is dropped", C + "x", "x"},
+        {"colour at the very end", "a" + C, "a"},
+        {"lone colour closes an open one", C + "4a" + C + "b", font("red", "white") + "a</font>b"},
+        {"12,5 is fg 12 bg 5", C + "12,5x", font("blue", "darkred") + "x</font>"},
+        {"1,234 leaves the 4", C + "1,234", font("black", "") + "4</font>"},
+        {"lone digit keeps the previous background", C + "4,2a" + C + "7b",
+         font("red", "darkblue") + "a</font>" + font("orange", "darkblue") + "b</font>"},
+        {"first lone digit has white background", C + "7b", font("orange", "white") + "b</font>"},
+        {"16 and 99 give empty colours", C + "16,99z", font("", "") + "z</font>"},
+        {"two digits fg only", C + "04x", font("red", "white") + "x</font>"},
+        {"two bolds", B + "a" + B, "<b>a</b>"},
+        {"one bold is closed at the end", B + "a", "<b>a</b>"},
+        {"reset between bolds", B + "a" + R + "b" + B, "<b>a</i></u></b></font>b</b>"},
+        {"underline and italic", U + "a" + I + "b", "<u>a<i>b</i></u>"},
+        {"reset alone", "a" + R, "a</i></u></b></font>"},
+        {"no codes", "hola mundo", "hola mundo"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReplaceEmoticons(c.input, emo()), c.expected);
+    }
+}
+
+QString img(int n)
+{
+    return QStringLiteral("<img src='EMO%1.gif'>").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString pic(int n)
+{
+    return QStringLiteral("<IMG SRC=\"PIC/%1.gif\">").arg(n);
+}
+
+TEST(Renderer, EmoticonAndPictureCodes)
+{
+    const Case cases[] = {
+        {":)? is 00 then a question mark", ":)?", img(0) + "?"},
+        {":O and :o are both 02", ":O :o", img(2) + " " + img(2)},
+        {":d is taken by :D", ":d", img(1)},
+        {":@ and :-@ both appear", ":@ :-@", img(11) + " " + img(12)},
+        {"colon bar", ":|", img(7)},
+        {"bar paren", "|)", img(37)},
+        {"crying", QStringLiteral(":\u00b4("), img(8)},
+        {"not signs", QStringLiteral("\u00ac\u00ac"), img(20)},
+        {"any case for ZzZ", "zZz", img(27)},
+        {"telephone in capitals", "<T>", img(17)},
+        {"o colon inside words", "pero: si", "per" + img(14) + " si"},
+        {"picture 1", "//00", pic(1)},
+        {"picture 10", "//09", pic(10)},
+        {"picture 11", "//10", pic(11)},
+        {"picture 65", "//64", pic(65)},
+        {"//65 is not a code", "//65", "//65"},
+        {"single digit is not a code", "//7", "//7"},
+        {"//010 is picture 2 and a zero", "//010", pic(2) + "0"},
+        {"numeric host in an address", "http://12.3.4.5", "http:" + pic(13) + ".3.4.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReplaceEmoticons(c.input, emo()), c.expected);
+    }
+    EXPECT_EQ(emoticonCodes().size(), 44);
+    EXPECT_EQ(pictureCodes().size(), 65);
+}
+
+TEST(Renderer, EscapeForRavude)
+{
+    const Case cases[] = {
+        {"specials", "\\{};'\"()[]#", "\\\\\\{\\}\\;\\'\\\"\\(\\)\\[\\]\\#"},
+        {"line breaks vanish", "a\r\nb\nc\rd", "abcd"},
+        {"backslash doubled once", "\\'", "\\\\\\'"},
+        {"plain", "hola", "hola"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EscapeForRavude(c.input), c.expected);
+    }
+}
+
+TEST(Renderer, ScriptWordsAreRemovedOnlyInRoomViews)
+{
+    const QString main = roomViewStatement(QStringLiteral("<script>x</ravude>elephpant PHP"), RenderSettings(),
+                                           ViewKind::Main);
+    EXPECT_FALSE(main.contains(QStringLiteral("<script>")));
+    EXPECT_FALSE(main.contains(QStringLiteral("</ravude>")));
+    EXPECT_TRUE(main.contains(QStringLiteral("eleant PHP")));
+    const QString priv = privateViewStatement(QStringLiteral("elephpant"), RenderSettings());
+    EXPECT_EQ(priv, QStringLiteral("document.writeln('elephpant<br>');"));
+}
+
+TEST(Renderer, RoomViewDiffersFromMainOnlyInTheReopenedFont)
+{
+    RenderSettings s = emo();
+    s.FontSize = 2;
+    s.SeparateMessages = 1;
+    const QString in = C + QStringLiteral("4a") + C + QStringLiteral("b");
+    const QString room = roomViewStatement(in, s, ViewKind::Room);
+    EXPECT_TRUE(room.startsWith(QStringLiteral("document.writeln('<table border=1 cellpadding=0 cellspacing=0 "
+                                               "width=100%><font size=2 fase=arial>")));
+    EXPECT_TRUE(room.contains(QStringLiteral("</font><font size=2 fase=arial>b")));
+    EXPECT_FALSE(room.contains(QStringLiteral("color=black")));
+}
+
+TEST(Renderer, PrivateViewCountsFontPiecesBeforeReplacing)
+{
+    const QString s = privateViewStatement(B + QStringLiteral("ana : ") + R + QStringLiteral("<font x>hola"),
+                                           emo());
+    EXPECT_EQ(s, QStringLiteral("document.writeln('<b>ana : </i></u></b></font><font x>hola</font></b><br>');"));
+}
+
+TEST(Renderer, HostileTextsStayInsideTheString)
+{
+    const QString hostile[] = {
+        QStringLiteral("'); alert(1); ('"),
+        QStringLiteral("\\'); x('"),
+        QStringLiteral("<script>alert(1)</script>"),
+        QString(2000, kColor) + QString(2000, kBold),
+        QString(300, u':') + QStringLiteral(")"),
+    };
+    for (const QString& h : hostile) {
+        const QString s = roomViewStatement(h, RenderSettings(), ViewKind::Main);
+        ASSERT_TRUE(s.startsWith(QStringLiteral("document.writeln('")));
+        ASSERT_TRUE(s.endsWith(QStringLiteral("');")));
+        const QString body = s.mid(18, s.size() - 21);
+        // Every apostrophe inside is escaped by an odd run of backslashes.
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body.at(i) != u'\'')
+                continue;
+            qsizetype slashes = 0;
+            for (qsizetype j = i - 1; j >= 0 && body.at(j) == u'\\'; --j)
+                ++slashes;
+            EXPECT_EQ(slashes % 2, 1) << "unescaped apostrophe at " << i;
+        }
+    }
+}
+
+}  // namespace
