@@ -16,9 +16,18 @@ using namespace quibra::irc;
 class CountingContext : public IrcContext {
 public:
     ConnectionState& connection() override { return state; }
+    OptionSwitches& options() override { return opts; }
+    FloodGuard& floodGuard() override { return flood; }
     void send(const QString& line) override { sent += line.size(); }
     void display(const QString& text) override { shown += text.size(); }
+    void New_msg(const QString& html) override { shown += html.size(); }
+    void MsgPrvComming(const QString&, const QString& text) override { shown += text.size(); }
+    void RoomMsg(const QString& says, const QString&) override { sent += says.size(); }
+    bool IsIgnored(const QString&) const override { return false; }
+    void SetIgnore(const QString&, const QString&) override {}
     ConnectionState state;
+    OptionSwitches opts;
+    FloodGuard flood;
     qsizetype sent = 0;
     qsizetype shown = 0;
 };

@@ -6,6 +6,7 @@
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtHtmlView.h"
 #include "platform/qt/QtSocket.h"
 #include "ui/MainWindowView.h"
 #include "ui/Skin.h"
@@ -28,8 +29,9 @@ int runClient(int argc, char** argv)
     platform::qt::QtDialogs dialogs;
     platform::qt::QtDesktop desktop;
     ChatSession session;
-    FrmMain frmMain(session, socket, clock, dialogs, desktop);
-    ui::MainWindowView window(frmMain);
+    platform::qt::QtHtmlView mainView;
+    FrmMain frmMain(session, socket, clock, dialogs, desktop, mainView);
+    ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
     window.show();
 

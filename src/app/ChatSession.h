@@ -1,12 +1,23 @@
 #pragma once
 // The state shared by the client's windows for the whole run.
 
+#include "conversations/IgnoreList.h"
 #include "irc/ConnectionState.h"
+#include "irc/FloodGuard.h"
+#include "irc/OptionSwitches.h"
+
+#include <QString>
 
 namespace quibra::app {
 
 struct ChatSession {
     irc::ConnectionState connection;
+    irc::OptionSwitches options;
+    irc::FloodGuard flood;
+    conversations::IgnoreList ignoreList;
+    // Where the emoticon and picture images come from (folders ending in "/").
+    QString EmoticonBaseUrl = QStringLiteral("quibra:/emoticons/");
+    QString PictureBaseUrl = QStringLiteral("quibra:/pictures/");
 };
 
 }  // namespace quibra::app

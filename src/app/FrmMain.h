@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/HtmlView.h"
 #include "platform/Socket.h"
 
 #include <QObject>
@@ -27,18 +28,27 @@ public:
     enum class RightPanel { Users = 0, Rooms = 1, PlayList = 2 };
 
     FrmMain(ChatSession& session, platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
-            platform::Desktop& desktop, QObject* parent = nullptr);
+            platform::Desktop& desktop, platform::HtmlView& mainView, QObject* parent = nullptr);
 
     // IrcContext
     irc::ConnectionState& connection() override { return session_.connection; }
+    irc::OptionSwitches& options() override { return session_.options; }
+    irc::FloodGuard& floodGuard() override { return session_.flood; }
     void send(const QString& msg) override;
     void display(const QString& msg) override;
     void showRoomList() override;
+    // Renders a message into the main room view.
+    void New_msg(const QString& tmstr) override;
+    void MsgPrvComming(const QString& nick, const QString& text) override;
+    void RoomMsg(const QString& says, const QString& room) override;
+    bool IsIgnored(const QString& nick) const override;
+    void SetIgnore(const QString& nick, const QString& mode) override;
+    void ShowAlert(const QString& body, const QString& title, const QString& link) override;
 
     void ConnectarChat();
     void processCommand(const QString& line);
-    // Appends a message to the main room view.
-    void New_msg(const QString& html);
+    // "Limpiar Chat": an empty main view.
+    void clearChat();
 
     // Connects as a link asks: the link's room and nick (or the current nick).
     void connectToLink(const IrcLink& link);
@@ -63,8 +73,8 @@ signals:
     void panelsChanged();
     void captionChanged();
     void connectionChanged(bool connected);
-    // A message for the main room view (plain notices until the renderer draws them).
-    void mainViewMessage(const QString& html);
+    // A private message arrived (until private windows exist it is shown in the main view).
+    void privateMessage(const QString& nick, const QString& text);
 
 private:
     void onClosedByServer();
@@ -73,6 +83,7 @@ private:
     ChatSession& session_;
     platform::Dialogs& dialogs_;
     platform::Desktop& desktop_;
+    platform::HtmlView& mainView_;
     StatusConsole status_;
     irc::IrcConnection connection_;
     irc::CommandDispatcher dispatcher_;

@@ -1,6 +1,7 @@
 #include "irc/CommandDispatcher.h"
 
 #include "common/Text.h"
+#include "irc/Messages.h"
 #include "irc/NumericReplies.h"
 
 namespace quibra::irc {
@@ -13,6 +14,8 @@ const QList<DispatchRow>& CommandDispatcher::table()
     // Command words first, then the numerics, in the order they are tested.
     // Words without a row yet are shown in the status console.
     static const QList<DispatchRow> rows = {
+        {"NOTICE", messages::notice},
+        {"PRIVMSG", messages::privmsg},
         {"001", show}, {"002", show}, {"003", show}, {"004", show}, {"005", show},
         {"250", show}, {"251", show}, {"252", show}, {"253", show}, {"254", show},
         {"255", show}, {"265", show}, {"266", show},
@@ -68,12 +71,9 @@ void CommandDispatcher::showUnhandled(IrcContext& context, const ParsedLine& p)
 void CommandDispatcher::processCommand(const QString& line)
 {
     answerPing(line);
-    if (contains(line, QStringLiteral("MeMO!"))) {
-        ParsedLine memo = parseLine(line);
-        if (context_.handleMemoNotice(memo))
-            return;
-    }
     ParsedLine p = parseLine(line);
+    if (messages::memoNotice(context_, p))
+        return;
     switch (p.shape) {
     case ParsedLine::Shape::NoPrefix:
         return;

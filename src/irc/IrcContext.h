@@ -1,11 +1,15 @@
 #pragma once
 // What the line handlers may do to the rest of the client. The main window
-// implements it; tests implement it with recorders.
+// implements it; tests implement it with recorders. Operations whose windows
+// come later have harmless defaults.
 
 #include "irc/ConnectionState.h"
+#include "irc/FloodGuard.h"
 #include "irc/LineParser.h"
+#include "irc/OptionSwitches.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace quibra::irc {
 
@@ -14,14 +18,49 @@ public:
     virtual ~IrcContext() = default;
 
     virtual ConnectionState& connection() = 0;
+    virtual OptionSwitches& options() = 0;
+    virtual FloodGuard& floodGuard() = 0;
     // Sends one line to the server.
     virtual void send(const QString& line) = 0;
     // Appends one line to the status console.
     virtual void display(const QString& text) = 0;
+    // Renders a message into the main room view.
+    virtual void New_msg(const QString& html) = 0;
     // Switches the side panel to the server's room list.
     virtual void showRoomList() {}
-    // A line from the memo service; true when its handling ends the line.
-    virtual bool handleMemoNotice(const ParsedLine& /*line*/) { return false; }
+
+    // Secondary room windows.
+    // A message for the room windows of room `EntraA` (name without "#").
+    virtual void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje)
+    {
+        (void)EntraA, (void)Mensajero, (void)iMensaje;
+    }
+    // Names (without "#") of the open room windows, in table order.
+    virtual QStringList openRoomWindows() const { return {}; }
+    // Renders a message into the open room window of `room` (name without "#").
+    virtual void roomWindowMessage(const QString& room, const QString& html) { (void)room, (void)html; }
+
+    // Private conversations: shows a private message from `nick`.
+    virtual void MsgPrvComming(const QString& nick, const QString& text) = 0;
+
+    // Sends `says` to `room` (with "#") dressed in the user's style, with a local copy.
+    virtual void RoomMsg(const QString& says, const QString& room) = 0;
+
+    // Ignore list.
+    virtual bool IsIgnored(const QString& nick) const = 0;
+    virtual void SetIgnore(const QString& nick, const QString& mode) = 0;
+
+    // A pop-up alert.
+    virtual void ShowAlert(const QString& body, const QString& title, const QString& link)
+    {
+        (void)body, (void)title, (void)link;
+    }
+    // The memo tool reacting to the memo service.
+    virtual void ProcesaMemo(const QString& memo) { (void)memo; }
+    // Marks a user as registered when the text is the services' status reply.
+    virtual void Nick_Status(const QString& text) { (void)text; }
+    // The answering machine's reply to `nick`.
+    virtual void contesta(const QString& nick) { (void)nick; }
 };
 
 }  // namespace quibra::irc

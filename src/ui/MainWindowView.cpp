@@ -56,7 +56,8 @@ QWidget* placeholder(const QString& text)
 
 }  // namespace
 
-MainWindowView::MainWindowView(FrmMain& logic, QWidget* parent) : QMainWindow(parent), logic_(logic)
+MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* parent)
+    : QMainWindow(parent), logic_(logic), chatView_(chatView)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(logic_.caption());
@@ -78,9 +79,6 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* parent) : QMainWindow(pa
     connect(&logic_, &FrmMain::panelsChanged, this, &MainWindowView::refreshPanels);
     connect(&logic_, &FrmMain::captionChanged, this, [this] { setWindowTitle(logic_.caption()); });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
-    connect(&logic_, &FrmMain::mainViewMessage, this, [this](const QString& html) {
-        chatView_->append(html);
-    });
     refreshBoxes();
     refreshPanels();
 }
@@ -113,7 +111,7 @@ void MainWindowView::buildMenus()
 
     QMenu* acciones = menuBar()->addMenu(QStringLiteral("A&cciones"));
     QAction* clear = acciones->addAction(QStringLiteral("Limpiar Chat"));
-    connect(clear, &QAction::triggered, this, [this] { chatView_->clear(); });
+    connect(clear, &QAction::triggered, this, [this] { logic_.clearChat(); });
     acciones->addSeparator();
     addPending(acciones, QStringLiteral("Ignorar Sala"));
     addPending(acciones, QStringLiteral("Designorar Sala"));
@@ -192,11 +190,9 @@ QWidget* MainWindowView::buildCentral()
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     left_ = new QStackedWidget;
-    chatView_ = new QTextBrowser;
+    if (!chatView_)
+        chatView_ = placeholder(QString());
     chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
-    chatView_->setOpenLinks(false);
-    chatView_->setHtml(QStringLiteral("<p align=center><font color=gray>Bienvenido a Quibra. "
-                                      "Abre un enlace irc:// para entrar en una sala.</font></p>"));
     left_->addWidget(chatView_);
     left_->addWidget(placeholder(QStringLiteral("Robot")));
     left_->addWidget(placeholder(QStringLiteral("Media Player")));

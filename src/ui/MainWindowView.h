@@ -19,13 +19,14 @@ namespace quibra::ui {
 class MainWindowView : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindowView(app::FrmMain& logic, QWidget* parent = nullptr);
+    // `chatView` is the main room view's widget; the window takes it over.
+    MainWindowView(app::FrmMain& logic, QWidget* chatView, QWidget* parent = nullptr);
 
     QPlainTextEdit* statusConsole() const { return status_; }
     QLineEdit* nickBox() const { return txtNick_; }
     QLineEdit* roomBox() const { return txtChannel_; }
     QLineEdit* passwordBox() const { return txtPass_; }
-    QTextBrowser* chatView() const { return chatView_; }
+    QWidget* chatView() const { return chatView_; }
     QTreeWidget* userList() const { return users_; }
     QTreeWidget* roomList() const { return rooms_; }
     QStackedWidget* leftStack() const { return left_; }
@@ -42,7 +43,7 @@ private:
     app::FrmMain& logic_;
     QStackedWidget* left_ = nullptr;
     QStackedWidget* right_ = nullptr;
-    QTextBrowser* chatView_ = nullptr;
+    QWidget* chatView_ = nullptr;
     QPlainTextEdit* status_ = nullptr;
     QLineEdit* txtCmd_ = nullptr;
     QLineEdit* txtNick_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeHtmlView.h"
 #include "support/FakeSocket.h"
 #include "support/QtPrinters.h"
 
@@ -22,13 +23,8 @@ struct FrmMainFixture : ::testing::Test {
     test::FakeDialogs dialogs;
     NullDesktop desktop;
     app::ChatSession session;
-    FrmMain frm{session, socket, clock, dialogs, desktop};
-    QStringList mainView;
-
-    FrmMainFixture()
-    {
-        QObject::connect(&frm, &FrmMain::mainViewMessage, [this](const QString& h) { mainView.append(h); });
-    }
+    test::FakeHtmlView view;
+    FrmMain frm{session, socket, clock, dialogs, desktop, view};
 
     void connectTo(const QString& link)
     {
@@ -71,14 +67,17 @@ TEST_F(FrmMainFixture, DisconnectNoticesReachTheMainViewAndConsole)
 {
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
     socket.closeFromPeer();
-    EXPECT_EQ(mainView, QStringList{QStringLiteral(
-                            "<center><font color=silver>{<b> pepe has sido desconectado.</b></font></center>")});
+    ASSERT_EQ(view.statements.size(), 1);
+    EXPECT_TRUE(view.statements[0].contains(
+        QStringLiteral("<center><font color=silver>\\{<b> pepe has sido desconectado.</b></font><font size=4 fase=arial "
+                       "color=black></center>")));
     EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Desonectado al Servidor !"));
 
-    mainView.clear();
+    view.statements.clear();
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
     socket.failWith(QStringLiteral("reset"));
-    EXPECT_EQ(mainView, QStringList{QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>")});
+    ASSERT_EQ(view.statements.size(), 1);
+    EXPECT_TRUE(view.statements[0].contains(QStringLiteral("<center><font color=silver><b>Desconectado</b>")));
     EXPECT_FALSE(frm.isConnected());
 }
 

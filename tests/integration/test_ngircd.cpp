@@ -3,6 +3,7 @@
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSocket.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeHtmlView.h"
 #include "support/NgircdServer.h"
 #include "support/QtPrinters.h"
 #include "support/RawIrcClient.h"
@@ -27,7 +28,8 @@ struct NgircdFixture : ::testing::Test {
     test::FakeDialogs dialogs;
     NullDesktop desktop;
     app::ChatSession session;
-    app::FrmMain frm{session, socket, clock, dialogs, desktop};
+    test::FakeHtmlView view;
+    app::FrmMain frm{session, socket, clock, dialogs, desktop, view};
     QStringList handled;
 
     void SetUp() override { ASSERT_TRUE(server.start()) << server.error().toStdString(); }

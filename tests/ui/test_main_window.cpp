@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeHtmlView.h"
 #include "support/FakeSocket.h"
 #include "support/QtPrinters.h"
 #include "ui/MainWindowView.h"
@@ -29,8 +30,9 @@ struct WindowFixture : ::testing::Test {
     test::FakeDialogs dialogs;
     NullDesktop desktop;
     app::ChatSession session;
-    app::FrmMain frm{session, socket, clock, dialogs, desktop};
-    ui::MainWindowView window{frm};
+    test::FakeHtmlView view;
+    app::FrmMain frm{session, socket, clock, dialogs, desktop, view};
+    ui::MainWindowView window{frm, nullptr};
 
     WindowFixture()
     {

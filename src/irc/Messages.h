@@ -1,0 +1,18 @@
+#pragma once
+// Handlers of the conversation lines: NOTICE, PRIVMSG and the memo service's notices.
+
+#include "irc/IrcContext.h"
+#include "irc/LineParser.h"
+
+namespace quibra::irc::messages {
+
+// "<" and ">" as entities, the escaping every received text gets before a view.
+QString escapeAngles(const QString& text);
+
+// A line from the memo service; true when its handling ends the line.
+bool memoNotice(IrcContext& context, const ParsedLine& p);
+
+void notice(IrcContext& context, ParsedLine& p);
+void privmsg(IrcContext& context, ParsedLine& p);
+
+}  // namespace quibra::irc::messages
