@@ -34,6 +34,15 @@ struct NgircdFixture : ::testing::Test {
 
     void SetUp() override { ASSERT_TRUE(server.start()) << server.error().toStdString(); }
 
+    bool viewHas(const QString& needle) const
+    {
+        for (const QString& s : view.statements) {
+            if (s.contains(needle))
+                return true;
+        }
+        return false;
+    }
+
     bool consoleHas(const QString& needle) const
     {
         for (const QString& l : frm.status().lines()) {
@@ -67,8 +76,16 @@ TEST_F(NgircdFixture, RegistersJoinsAndReceivesAnotherUsersMessage)
     EXPECT_TRUE(join.contains(QStringLiteral("JOIN")) && join.contains(QStringLiteral("#sala"))) << join.toStdString();
 
     ana.sendLine(QStringLiteral("PRIVMSG #sala :hola prueba, \u00bfqu\u00e9 tal?"));
-    EXPECT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("PRIVMSG #sala :hola prueba, \u00bfqu\u00e9 tal?")); }))
-        << frm.status().text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return viewHas(QStringLiteral("hola prueba, \u00bfqu\u00e9 tal?")); }))
+        << view.statements.join(u'\n').toStdString();
+    EXPECT_TRUE(viewHas(QStringLiteral("<b> ana :</B>  ")));
+
+    QStringList privates;
+    QObject::connect(&frm, &app::FrmMain::privateMessage,
+                     [&](const QString& nick, const QString& text) { privates.append(nick + u'|' + text); });
+    ana.sendLine(QStringLiteral("PRIVMSG prueba :solo para ti"));
+    EXPECT_TRUE(waitFor([&] { return !privates.isEmpty(); }));
+    EXPECT_EQ(privates, QStringList{QStringLiteral("ana|solo para ti")});
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
@@ -76,6 +93,10 @@ TEST_F(NgircdFixture, ServerPingIsAnsweredAndQuitIsReported)
 {
     connectClient(QStringLiteral("prueba"));
     ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("End of MOTD")) || consoleHas(QStringLiteral("MOTD")); }));
+    // The test server pings idle clients after a few seconds; staying on means we answered.
+    ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("PING? PONG!")); }, 15000))
+        << frm.status().text().toStdString();
+    EXPECT_TRUE(frm.isConnected());
     frm.send(QStringLiteral("QUIT :adios"));
     EXPECT_TRUE(waitFor([&] { return !frm.isConnected(); }));
     EXPECT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("<!> Desonectado al Servidor !")); }))
