@@ -3,6 +3,7 @@
 #include "irc/CommandDispatcher.h"
 #include "irc/LineFramer.h"
 #include "common/WireText.h"
+#include "display/Renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,6 +108,24 @@ void BM_FrameAndDecode(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_FrameAndDecode)->Unit(benchmark::kMillisecond);
+
+void BM_RoomViewStatement(benchmark::State& state)
+{
+    QStringList texts;
+    for (const QString& line : makeTraffic(20000)) {
+        if (line.contains(QStringLiteral(" PRIVMSG ")))
+            texts.append(QStringLiteral("<b> ana :</B>  ") + line.section(QStringLiteral(" :"), 1) + QChar(15));
+    }
+    quibra::display::RenderSettings settings;
+    qsizetype total = 0;
+    for (auto _ : state) {
+        for (const QString& t : texts)
+            total += quibra::display::roomViewStatement(t, settings, quibra::display::ViewKind::Main).size();
+    }
+    state.SetItemsProcessed(state.iterations() * texts.size());
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_RoomViewStatement)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

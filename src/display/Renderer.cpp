@@ -51,6 +51,73 @@ private:
     std::bitset<256> bits_;
 };
 
+char16_t foldAscii(char16_t u)
+{
+    return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
+}
+
+bool isAsciiLetter(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+// Replaces every occurrence of `code` (ASCII letters matched in either case)
+// with `tag`, left to right. A generic case-insensitive search costs far more
+// than this: it runs 44 times per message.
+bool replaceCodeCi(QString& text, const QString& code, const QString& tag)
+{
+    // Search for the code's first non-letter character (cheap, exact), or
+    // for its first letter in both cases when it has none.
+    qsizetype anchor = 0;
+    while (anchor < code.size() && isAsciiLetter(code.at(anchor).unicode()))
+        ++anchor;
+    if (anchor == code.size())
+        anchor = 0;
+    const char16_t a = code.at(anchor).unicode();
+    const bool letter = isAsciiLetter(a);
+    const QChar lower(foldAscii(a));
+    const QChar upper(letter ? char16_t(foldAscii(a) - 32) : a);
+
+    auto matchesAt = [&](qsizetype start) {
+        if (start < 0 || start + code.size() > text.size())
+            return false;
+        for (qsizetype i = 0; i < code.size(); ++i) {
+            if (foldAscii(text.at(start + i).unicode()) != foldAscii(code.at(i).unicode()))
+                return false;
+        }
+        return true;
+    };
+
+    QString out;
+    out.reserve(text.size() + 2 * tag.size());
+    qsizetype copied = 0;
+    qsizetype from = anchor;
+    while (from < text.size()) {
+        qsizetype at = text.indexOf(lower, from);
+        if (letter) {
+            const qsizetype other = text.indexOf(upper, from);
+            if (other >= 0 && (at < 0 || other < at))
+                at = other;
+        }
+        if (at < 0)
+            break;
+        const qsizetype start = at - anchor;
+        if (start >= copied && matchesAt(start)) {
+            out.append(QStringView(text).mid(copied, start - copied));
+            out.append(tag);
+            copied = start + code.size();
+            from = copied + anchor;
+        } else {
+            from = at + 1;
+        }
+    }
+    if (copied == 0)
+        return false;
+    out.append(QStringView(text).mid(copied));
+    text = std::move(out);
+    return true;
+}
+
 bool isDigit(const QString& s, qsizetype i)
 {
     return i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9';
@@ -92,6 +159,33 @@ void appendFontClosers(QString& text)
         text += QStringLiteral("</font>");
 }
 
+// The image tags for one pair of base addresses, built once.
+struct Tags {
+    QString emoticonBase;
+    QString pictureBase;
+    QStringList emoticons;
+    QStringList pictures;
+};
+
+const Tags& tagsFor(const RenderSettings& settings)
+{
+    static Tags tags;
+    if (tags.emoticons.isEmpty() || tags.emoticonBase != settings.EmoticonBaseUrl ||
+        tags.pictureBase != settings.PictureBaseUrl) {
+        tags.emoticonBase = settings.EmoticonBaseUrl;
+        tags.pictureBase = settings.PictureBaseUrl;
+        tags.emoticons.clear();
+        tags.pictures.clear();
+        for (int i = 0; i < emoticonCodes().size(); ++i)
+            tags.emoticons.append(QStringLiteral("<img src='") + tags.emoticonBase +
+                                  QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) + QStringLiteral(".gif'>"));
+        for (int n = 0; n < pictureCodes().size(); ++n)
+            tags.pictures.append(QStringLiteral("<IMG SRC=\"") + tags.pictureBase + QString::number(n + 1) +
+                                 QStringLiteral(".gif\">"));
+    }
+    return tags;
+}
+
 }  // namespace
 
 QString ColorName(int number)
@@ -109,27 +203,36 @@ QString ReplaceEmoticons(const QString& input, const RenderSettings& settings)
 {
     QString text = input;
     CharSet present(text);
+    const Tags& tags = tagsFor(settings);
 
     // 1. Emoticons, each row on the result of the rows before it.
     const QStringList& emoticons = emoticonCodes();
     for (int i = 0; i < emoticons.size(); ++i) {
         const QString& code = emoticons[i];
-        if (!present.mayContain(code) || !text.contains(code, Qt::CaseInsensitive))
+        if (!present.mayContain(code))
             continue;
-        const QString tag = QStringLiteral("<img src='") + settings.EmoticonBaseUrl +
-                            QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) + QStringLiteral(".gif'>");
-        text.replace(code, tag, Qt::CaseInsensitive);
-        present.addAll(tag);
+        const QString& tag = tags.emoticons[i];
+        if (replaceCodeCi(text, code, tag))
+            present.addAll(tag);
     }
 
     // 2. Pictures.
-    if (text.contains(QStringLiteral("//"))) {
+    // Note which codes occur first: a replacement never creates a new one
+    // (tags neither start with digits nor end with "/"), so only those need work.
+    std::bitset<65> wanted;
+    for (qsizetype at = text.indexOf(QStringLiteral("//")); at >= 0; at = text.indexOf(QStringLiteral("//"), at + 1)) {
+        if (isDigit(text, at + 2) && isDigit(text, at + 3)) {
+            const int m = digits(text, at + 2, 2);
+            if (m <= 64)
+                wanted.set(std::size_t(m));
+        }
+    }
+    if (wanted.any()) {
         const QStringList& pictures = pictureCodes();
         for (int n = 0; n < pictures.size(); ++n) {
-            if (!text.contains(pictures[n]))
+            if (!wanted.test(std::size_t(n)))
                 continue;
-            text.replace(pictures[n], QStringLiteral("<IMG SRC=\"") + settings.PictureBaseUrl +
-                                          QString::number(n + 1) + QStringLiteral(".gif\">"));
+            text.replace(pictures[n], tags.pictures[n]);
         }
     }
 

@@ -85,14 +85,28 @@ void IrcConnection::joinMainRoom(quint64 generation)
 
 void IrcConnection::sockIRC_DataArrival()
 {
+    // Enough work queued: leave the rest in the socket (and the kernel) until
+    // the queue drains, so a flood cannot fill our memory.
+    if (queue_.size() < kHighWater) {
+        refill();
+        // A continuation already waits for its turn: one slice per turn.
+        if (!drainScheduled_)
+            drainQueue();
+    }
+    state_.IsConnected = socket_.isConnected();
+}
+
+bool IrcConnection::refill()
+{
+    if (socket_.bytesAvailable() <= 0)
+        return !queue_.empty();
     LineFramer::Result result;
     framer_.feed(socket_.readAll(), result);
     for (int i = 0; i < result.overflows; ++i)
         display(QStringLiteral("<!> Linea recibida demasiado larga (mas de 64 KiB): descartada."));
     for (QByteArray& line : result.lines)
         queue_.push_back(std::move(line));
-    drainQueue();
-    state_.IsConnected = socket_.isConnected();
+    return !queue_.empty();
 }
 
 void IrcConnection::drainQueue()
@@ -102,7 +116,7 @@ void IrcConnection::drainQueue()
     draining_ = true;
     const quint64 generation = generation_;
     const qint64 start = clock_.elapsedMs();
-    while (!queue_.empty()) {
+    while (!queue_.empty() || refill()) {
         // The line leaves the queue before it is handled, so a handler that
         // lets events run can neither lose nor repeat it.
         const QByteArray bytes = std::move(queue_.front());
@@ -111,13 +125,14 @@ void IrcConnection::drainQueue()
             lineHandler_(text::decodeWireLine(bytes));
         if (generation != generation_)
             break;  // a handler started a new connection
-        if (!queue_.empty() && clock_.elapsedMs() - start >= sliceBudgetMs_) {
-            // Let the window breathe; the rest follows on the next turn.
-            if (!drainScheduled_) {
+        if (clock_.elapsedMs() - start >= sliceBudgetMs_) {
+            if ((!queue_.empty() || socket_.bytesAvailable() > 0) && !drainScheduled_) {
+                // Let the window breathe; the rest follows on the next turn.
                 drainScheduled_ = true;
                 clock_.singleShot(0, this, [this] {
                     drainScheduled_ = false;
                     drainQueue();
+                    state_.IsConnected = socket_.isConnected();
                 });
             }
             break;

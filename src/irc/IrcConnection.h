@@ -52,6 +52,8 @@ private:
     void sockIRC_Error();
     void joinMainRoom(quint64 generation);
     void drainQueue();
+    // Moves the socket's pending bytes into the queue; true when lines wait.
+    bool refill();
     void display(const QString& text);
 
     platform::Socket& socket_;
@@ -66,7 +68,9 @@ private:
     quint64 generation_ = 0;
     bool draining_ = false;
     bool drainScheduled_ = false;
-    int sliceBudgetMs_ = 20;
+    int sliceBudgetMs_ = 10;
+    // Lines waiting to be handled before the socket is read again.
+    static constexpr std::size_t kHighWater = 4096;
 };
 
 }  // namespace quibra::irc

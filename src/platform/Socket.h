@@ -22,6 +22,7 @@ public:
     virtual bool write(const QByteArray& bytes) = 0;
     // Everything received and not yet read.
     virtual QByteArray readAll() = 0;
+    virtual qint64 bytesAvailable() const = 0;
     virtual bool isConnected() const = 0;
     // The local address of the connection as dotted text.
     virtual QString localAddress() const = 0;

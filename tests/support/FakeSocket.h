@@ -19,6 +19,7 @@ public:
     void close() override;
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
+    qint64 bytesAvailable() const override { return inbox_.size(); }
     bool isConnected() const override { return state_ == State::Connected; }
     QString localAddress() const override { return localAddress_; }
 

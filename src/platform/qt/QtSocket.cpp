@@ -7,6 +7,8 @@ namespace quibra::platform::qt {
 QtSocket::QtSocket(QObject* parent) : Socket(parent)
 {
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // A flood waits in the kernel, not in our memory, until we are ready for it.
+    socket_.setReadBufferSize(1 << 20);
     connect(&socket_, &QTcpSocket::connected, this, &Socket::connected);
     connect(&socket_, &QTcpSocket::readyRead, this, &Socket::readyRead);
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {

@@ -15,6 +15,7 @@ public:
     void close() override;
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
+    qint64 bytesAvailable() const override { return socket_.bytesAvailable(); }
     bool isConnected() const override;
     QString localAddress() const override;
 

@@ -1,0 +1,206 @@
+// A 100,000-line flood through the real path: a loopback server thread writes
+// the lines, the client reads them with its real socket, dispatches and
+// renders them into the real chat view. Prints the total time, the longest
+// stall of the event loop while the flood lasted, and memory before and after.
+//
+//   build/bench/bench_flood [lines]      (QT_QPA_PLATFORM=offscreen is set when missing)
+
+#include "app/ChatSession.h"
+#include "app/FrmMain.h"
+#include "platform/qt/QtClock.h"
+#include "platform/qt/QtDesktop.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtHtmlView.h"
+#include "platform/qt/QtSocket.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QWidget>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+std::string makeFlood(int count)
+{
+    QRandomGenerator rng(42);
+    const char* words[] = {"hola", "que", "tal", "amigos", "buenas", "noches", "ma\xc3\xb1" "ana",
+                           "canci\xc3\xb3n", "jajaja", "saludos", "desde", "M\xc3\xa9xico", "the", "song", "is",
+                           "nice", ":)", ";)", "http://example.com/x"};
+    std::string out;
+    out.reserve(std::size_t(count) * 120);
+    for (int i = 0; i < count; ++i) {
+        out.append(":user").append(std::to_string(rng.bounded(200)));
+        out.append("!~u@h").append(std::to_string(rng.bounded(50))).append(".virtual PRIVMSG #bench :");
+        const int n = 3 + int(rng.bounded(30));
+        for (int w = 0; w < n; ++w) {
+            const int r = int(rng.bounded(100));
+            if (r < 4)
+                out.append("\x03").append(std::to_string(rng.bounded(16))).append(",").append(
+                    std::to_string(rng.bounded(16)));
+            else if (r < 6)
+                out += "\x02";
+            out += words[rng.bounded(int(sizeof words / sizeof *words))];
+            out += ' ';
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+struct Server {
+    int listenFd = -1;
+    quint16 port = 0;
+    std::atomic<qint64> floodStartNs{0};
+    std::atomic<qint64> pongNs{0};
+    std::string flood;
+
+    bool listen()
+    {
+        listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd, 1) != 0)
+            return false;
+        socklen_t len = sizeof addr;
+        ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        return true;
+    }
+
+    static void writeAll(int fd, const std::string& s)
+    {
+        std::size_t at = 0;
+        while (at < s.size()) {
+            const ssize_t n = ::write(fd, s.data() + at, s.size() - at);
+            if (n <= 0)
+                return;
+            at += std::size_t(n);
+        }
+    }
+
+    void run(const QElapsedTimer& clock)
+    {
+        const int fd = ::accept(listenFd, nullptr, nullptr);
+        std::string got;
+        char buf[65536];
+        auto waitFor = [&](const std::string& needle) {
+            while (got.find(needle) == std::string::npos) {
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n <= 0)
+                    return false;
+                got.append(buf, std::size_t(n));
+            }
+            return true;
+        };
+        waitFor("USER ");
+        writeAll(fd, ":irc.bench 001 bench :Welcome\r\n:irc.bench 376 bench :End of MOTD\r\n");
+        waitFor("JOIN #bench");
+        writeAll(fd, ":bench!~b@h JOIN :#bench\r\n:irc.bench 366 bench #bench :End of NAMES\r\n");
+        ::usleep(300000);
+        got.clear();
+        floodStartNs = clock.nsecsElapsed();
+        flood.append("PING :flood-done\r\n");
+        writeAll(fd, flood);
+        waitFor("PONG :flood-done");
+        pongNs = clock.nsecsElapsed();
+        ::close(fd);
+        ::close(listenFd);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
+
+    using namespace quibra;
+    platform::qt::QtSocket socket;
+    platform::qt::QtClock clock;
+    platform::qt::QtDialogs dialogs;
+    platform::qt::QtDesktop desktop;
+    app::ChatSession session;
+    platform::qt::QtHtmlView view;
+    app::FrmMain frm(session, socket, clock, dialogs, desktop, view);
+    view.widget()->resize(800, 600);
+    view.widget()->show();
+
+    Server server;
+    server.flood = makeFlood(lines);
+    if (!server.listen()) {
+        std::fprintf(stderr, "cannot listen\n");
+        return 1;
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::thread serverThread([&] { server.run(elapsed); });
+
+    // The longest gap between two ticks of a 1 ms timer is the longest stall.
+    qint64 lastTick = 0;
+    qint64 longestStallNs = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = elapsed.nsecsElapsed();
+        if (server.floodStartNs != 0 && server.pongNs == 0 && lastTick != 0)
+            longestStallNs = std::max(longestStallNs, now - lastTick);
+        lastTick = now;
+    });
+    ticker.start(1);
+
+    long rssBefore = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (rssBefore == 0 && server.floodStartNs != 0)
+            rssBefore = rssKb();
+        if (server.pongNs != 0)
+            app.quit();
+    });
+    watch.start(5);
+    QTimer::singleShot(0, [&] {
+        frm.connectToLink({QStringLiteral("127.0.0.1"), server.port, QStringLiteral("#bench"), QStringLiteral("bench")});
+    });
+    QTimer::singleShot(300000, &app, &QApplication::quit);
+    app.exec();
+    serverThread.join();
+
+    const double seconds = double(server.pongNs - server.floodStartNs) / 1e9;
+    // Let the view finish its last turn before measuring memory.
+    QCoreApplication::processEvents();
+    const long rssAfter = rssKb();
+    std::printf("lines            %d\n", lines);
+    std::printf("seconds          %.3f\n", seconds);
+    std::printf("lines/s          %.0f\n", lines / seconds);
+    std::printf("longest stall ms %.1f\n", double(longestStallNs) / 1e6);
+    std::printf("rss before MB    %.1f\n", rssBefore / 1024.0);
+    std::printf("rss after MB     %.1f\n", rssAfter / 1024.0);
+    return 0;
+}
