@@ -1,0 +1,154 @@
+#include "config/UserSettings.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quibra::config;
+
+namespace {
+
+UserSettings parse(const QByteArray& bytes, UserSettings start = {})
+{
+    parseSettings(bytes, start);
+    return start;
+}
+
+UserSettings sample()
+{
+    UserSettings s;
+    s.Nick = QStringLiteral("Pepe");
+    s.Alterno = QStringLiteral("Pepe_");
+    s.AdornoIzquierdo = QStringLiteral("\u00ab*");
+    s.AdornoDerecho = QStringLiteral("*\u00bb");
+    s.ColorIzquierdo = QStringLiteral("4");
+    s.ColorDerecho = QStringLiteral("12");
+    s.ColorCentral = 5;
+    s.ColorFondo = -1;
+    s.Bold = QString(QChar(2));
+    s.Under = QString(QChar(31));
+    s.Ital = QString(QChar(22));
+    s.Contestadora = QStringLiteral("Hola (USUARIO), vuelvo a las (HORA).");
+    s.Location = QStringLiteral("http://radio.example/stream");
+    s.Canal = QStringLiteral("#sala");
+    return s;
+}
+
+TEST(UserSettings, WritesTheSeventeenLinesInOrder)
+{
+    const QByteArray bytes = formatSettings(sample());
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 18);  // 17 lines and the empty rest after the last line end
+    const char* order[] = {"Nick=", "Password=", "Adorno Izquierdo=", "Adorno Derecho=", "Alterno=",
+                           "Color Izquierdo=", "Color Derecho=", "Color Central=", "Color Fondo=", "Bold=",
+                           "Under=", "Ital=", "Contestadora=", "Location=", "Flash=", "Canal=", "CanalPass="};
+    for (int i = 0; i < 17; ++i) {
+        SCOPED_TRACE(order[i]);
+        EXPECT_TRUE(lines[i].startsWith(order[i]));
+        EXPECT_TRUE(lines[i].endsWith('\r'));
+    }
+    EXPECT_EQ(lines[0], QByteArray("Nick=Pepe\r"));
+    EXPECT_EQ(lines[2], QByteArray("Adorno Izquierdo=\xab*\r"));  // Windows-1252
+    EXPECT_EQ(lines[7], QByteArray("Color Central=5\r"));
+    EXPECT_EQ(lines[9], QByteArray("Bold=\x02\r"));
+    EXPECT_EQ(parse(bytes), sample());
+}
+
+struct Case {
+    const char* name;
+    QByteArray file;
+    std::function<void(UserSettings&)> expected;  // applied to an empty record
+};
+
+TEST(UserSettings, ReadingRules)
+{
+    const Case cases[] = {
+        {"lower-case key, trailing spaces dropped, leading kept", "nick=  Ana   \r\n",
+         [](UserSettings& s) { s.Nick = QStringLiteral("  Ana"); }},
+        {"CanalPass does not set Canal", "CanalPass=secreto\r\n",
+         [](UserSettings& s) { s.CanalPass = QStringLiteral("secreto"); }},
+        {"a value holding another key sets only its own", "Nick=Flash=x\r\nContestadora=pon Nick=malo\r\n",
+         [](UserSettings& s) {
+             s.Nick = QStringLiteral("Flash=x");
+             s.Contestadora = QStringLiteral("pon Nick=malo");
+         }},
+        {"later line wins", "Nick=uno\r\nNick=dos\r\n", [](UserSettings& s) { s.Nick = QStringLiteral("dos"); }},
+        {"bad colour number skips only that value", "Color Central=rojo\r\nColor Fondo=99999\r\nNick=sigue\r\n",
+         [](UserSettings& s) { s.Nick = QStringLiteral("sigue"); }},
+        {"numbers", "Color Central=7\r\nColor Fondo=-3\r\n",
+         [](UserSettings& s) {
+             s.ColorCentral = 7;
+             s.ColorFondo = -3;
+         }},
+        {"bare line feeds and any order", "Ital=\x16\nAlterno=b\n",
+         [](UserSettings& s) {
+             s.Ital = QString(QChar(22));
+             s.Alterno = QStringLiteral("b");
+         }},
+        {"old multi-line reply: only the first line, the rest matched as keys",
+         "Contestadora=linea uno\r\nlinea dos\r\nNick=x\r\n",
+         [](UserSettings& s) {
+             s.Contestadora = QStringLiteral("linea uno");
+             s.Nick = QStringLiteral("x");
+         }},
+        {"continuation lines give back line breaks", "Contestadora=uno  \r\n=dos\r\n=\r\nNick=x\r\n",
+         [](UserSettings& s) {
+             s.Contestadora = QStringLiteral("uno  \r\ndos\r\n");
+             s.Nick = QStringLiteral("x");
+         }},
+        {"Windows-1252 bytes", "Nick=Mu\xf1" "eca\r\n", [](UserSettings& s) { s.Nick = QStringLiteral("Mu\u00f1eca"); }},
+        {"unknown lines are ignored", "[cosas]\r\nfoo=bar\r\n", [](UserSettings&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserSettings expected;
+        c.expected(expected);
+        EXPECT_EQ(parse(c.file), expected);
+    }
+    // Keys that do not occur keep what they had.
+    UserSettings before = sample();
+    EXPECT_EQ(parse("Nick=Otro\r\n", before).Alterno, QStringLiteral("Pepe_"));
+}
+
+TEST(UserSettings, MultiLineValuesSurviveASaveAndALoad)
+{
+    UserSettings s = sample();
+    s.Contestadora = QStringLiteral("Hola (USUARIO)\r\nNick=no soy una clave\r\n\r\nAdios");
+    UserSettings back;
+    parseSettings(formatSettings(s), back);
+    EXPECT_EQ(back, s);
+    // Lone line feeds come back as CR LF.
+    s.Contestadora = QStringLiteral("a\nb");
+    parseSettings(formatSettings(s), back);
+    EXPECT_EQ(back.Contestadora, QStringLiteral("a\r\nb"));
+}
+
+TEST(UserSettings, FileRoundTripCreatesTheFolder)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Files/Quibra Irc.nt"));
+    UserSettings none;
+    EXPECT_FALSE(LoadSettings(path, none));
+    EXPECT_EQ(none, UserSettings());
+    QString error;
+    ASSERT_TRUE(SaveSettings(path, sample(), &error)) << error.toStdString();
+    UserSettings back;
+    ASSERT_TRUE(LoadSettings(path, back));
+    EXPECT_EQ(back, sample());
+}
+
+TEST(UserSettings, AFailedWriteIsReported)
+{
+    QTemporaryDir dir;
+    QFile blocker(QDir(dir.path()).filePath(QStringLiteral("Files")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+    blocker.close();
+    QString error;
+    EXPECT_FALSE(SaveSettings(QDir(dir.path()).filePath(QStringLiteral("Files/Quibra Irc.nt")), sample(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
