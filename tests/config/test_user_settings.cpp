@@ -152,3 +152,80 @@ TEST(UserSettings, AFailedWriteIsReported)
 }
 
 }  // namespace
+
+#include "config/SettingsStore.h"
+#include "support/FakeSecretStore.h"
+
+namespace {
+
+struct StoreFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString path = QDir(dir.path()).filePath(QStringLiteral("Files/Quibra Irc.nt"));
+    quibra::test::FakeSecretStore keyring;
+    QStringList notices;
+    SettingsStore store{path, keyring, [this](const QString& n) { notices.append(n); }};
+
+    QByteArray fileBytes() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(StoreFixture, PasswordsGoToTheKeyringAndTheFileKeepsEmptyKeys)
+{
+    store.settings().Nick = QStringLiteral("pepe");
+    store.settings().Password = QStringLiteral("secreto");
+    store.settings().CanalPass = QStringLiteral("fundador");
+    ASSERT_TRUE(store.SaveSettings());
+    const QByteArray bytes = fileBytes();
+    EXPECT_TRUE(bytes.contains("\r\nPassword=\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\nCanalPass=\r\n"));
+    EXPECT_FALSE(bytes.contains("secreto"));
+    EXPECT_EQ(keyring.secrets.value(QStringLiteral("Password")), QStringLiteral("secreto"));
+
+    SettingsStore again(path, keyring);
+    again.LoadSettings();
+    EXPECT_EQ(again.settings().Password, QStringLiteral("secreto"));
+    EXPECT_EQ(again.settings().CanalPass, QStringLiteral("fundador"));
+    EXPECT_EQ(again.settings().Nick, QStringLiteral("pepe"));
+}
+
+TEST_F(StoreFixture, AClearPasswordInAnOldFileMovesToTheKeyring)
+{
+    UserSettings old;
+    old.Nick = QStringLiteral("ana");
+    old.Password = QStringLiteral("viejo");
+    ASSERT_TRUE(quibra::config::SaveSettings(path, old));
+    store.LoadSettings();
+    EXPECT_EQ(store.settings().Password, QStringLiteral("viejo"));
+    EXPECT_EQ(keyring.secrets.value(QStringLiteral("Password")), QStringLiteral("viejo"));
+    ASSERT_TRUE(store.SaveSettings());
+    EXPECT_FALSE(fileBytes().contains("viejo"));
+}
+
+TEST_F(StoreFixture, WithoutAKeyringPasswordsLiveForTheRunAndTheUserIsToldOnce)
+{
+    keyring.available = false;
+    store.settings().Password = QStringLiteral("secreto");
+    store.SaveSettings();
+    store.settings().Password = QStringLiteral("otro");
+    store.SaveSettings();
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_FALSE(fileBytes().contains("secreto"));
+    EXPECT_EQ(store.settings().Password, QStringLiteral("otro"));
+    EXPECT_FALSE(store.keyringAvailable());
+}
+
+TEST_F(StoreFixture, AFailedWriteIsToldOnce)
+{
+    QFile blocker(QDir(dir.path()).filePath(QStringLiteral("Files")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(store.SaveSettings());
+    EXPECT_FALSE(store.SaveSettings());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("No se pudo guardar")));
+}
+
+}  // namespace
