@@ -11,6 +11,7 @@
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtHtmlView.h"
+#include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/QtSocket.h"
 
 #include <QApplication>
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
     platform::qt::QtDesktop desktop;
     app::ChatSession session;
     platform::qt::QtHtmlView view;
-    app::FrmMain frm(session, socket, clock, dialogs, desktop, view);
+    platform::qt::KeychainSecretStore keyring;
+    app::FrmMain frm(session, {socket, clock, dialogs, desktop, keyring}, view);
     view.widget()->resize(800, 600);
     view.widget()->show();
 

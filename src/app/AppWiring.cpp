@@ -7,6 +7,7 @@
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtHtmlView.h"
+#include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/QtSocket.h"
 #include "ui/MainWindowView.h"
 #include "ui/Skin.h"
@@ -29,8 +30,10 @@ int runClient(int argc, char** argv)
     platform::qt::QtDialogs dialogs;
     platform::qt::QtDesktop desktop;
     ChatSession session;
+    platform::qt::KeychainSecretStore keyring;
     platform::qt::QtHtmlView mainView;
-    FrmMain frmMain(session, socket, clock, dialogs, desktop, mainView);
+    FrmMain frmMain(session, {socket, clock, dialogs, desktop, keyring}, mainView);
+    frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
     window.show();

@@ -1,5 +1,8 @@
 #include "app/FrmMain.h"
 
+#include "common/FilesFolder.h"
+#include "compose/CommandLine.h"
+#include "compose/Composer.h"
 #include "display/Renderer.h"
 #include "irc/Messages.h"
 
@@ -7,14 +10,16 @@
 
 namespace quibra::app {
 
-FrmMain::FrmMain(ChatSession& session, platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
-                 platform::Desktop& desktop, platform::HtmlView& mainView, QObject* parent)
+FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView, QObject* parent)
     : QObject(parent),
       session_(session),
-      dialogs_(dialogs),
-      desktop_(desktop),
+      dialogs_(services.dialogs),
+      desktop_(services.desktop),
       mainView_(mainView),
-      connection_(socket, clock, dialogs, session.connection),
+      settingsStore_(filesPath(QString::fromLatin1(config::kSettingsFileName)), services.secrets,
+                     [this](const QString& notice) { display(notice); }),
+      composer_(services.clock),
+      connection_(services.socket, services.clock, services.dialogs, session.connection),
       dispatcher_(*this)
 {
     connection_.setDisplay([this](const QString& text) { display(text); });
@@ -75,12 +80,100 @@ void FrmMain::MsgPrvComming(const QString& nick, const QString& text)
         ShowAlert(text, QStringLiteral("Privado Con : ") + nick, QString());
 }
 
+void FrmMain::Form_Load()
+{
+    settingsStore_.LoadSettings();
+    composer_.ReConfigura(settingsStore_.settings());
+    if (session_.connection.CurrentNick.isEmpty())
+        session_.connection.CurrentNick = settingsStore_.settings().Nick;
+}
+
 void FrmMain::RoomMsg(const QString& says, const QString& room)
 {
-    send(QStringLiteral("PRIVMSG ") + room + QStringLiteral(" :") + says);
-    if (room.compare(session_.connection.CurrentChannel, Qt::CaseInsensitive) == 0)
-        New_msg(QStringLiteral("<b> ") + irc::messages::escapeAngles(session_.connection.CurrentNick) +
-                QStringLiteral(" :</B>  ") + says + QChar(15));
+    const compose::StyleCodes& c = composer_.codes();
+    QString text = says;
+    RoomMsg(text, room, c.Bold, c.Underline, c.Italic, c.ForeColor, c.BackColor);
+}
+
+void FrmMain::RoomMsg(QString& Says, const QString& Canalillo, const QString& Negrita, const QString& Subrayada,
+                      const QString& Italica, const QString& color1, const QString& color2)
+{
+    const irc::ConnectionState& c = session_.connection;
+    Says = compose::decorateRoomMessage(Says, composer_.ornaments(), Negrita, Subrayada, Italica, color1, color2,
+                                        session_.options.WritingStyle);
+    send(QStringLiteral("PRIVMSG ") + Canalillo + QStringLiteral(" :") + Says.trimmed());
+    const QString nick = irc::messages::escapeAngles(c.CurrentNick);
+    if (Canalillo == c.CurrentChannel) {
+        New_msg(compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Main));
+        return;
+    }
+    emit roomCopy(Canalillo.mid(1).toLower(),
+                  compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Room));
+}
+
+void FrmMain::SendMsg(const QString& Nuevopvd, const QString& Whoto)
+{
+    const QString text = Nuevopvd.trimmed();
+    const QString target = Whoto.trimmed();
+    if (text.isEmpty() || target.isEmpty())
+        return;
+    const irc::OptionSwitches& o = session_.options;
+    if (o.ReadPrivatesInChat) {
+        const QString copy = compose::privateCopyTable(irc::messages::escapeAngles(session_.connection.CurrentNick),
+                                                       text);
+        if (irc::selectsMainRoom(o.VerPriv))
+            New_msg(copy);
+        if (irc::selectsSecondaryRooms(o.VerPriv)) {
+            for (const QString& room : openRoomWindows())
+                roomWindowMessage(room, copy);
+        }
+    }
+    send(QStringLiteral("PRIVMSG ") + target + QStringLiteral(" : ") + text);
+}
+
+bool FrmMain::cmdChat_Click(const QString& typed)
+{
+    if (!session_.connection.IsConnected)
+        return false;
+    // A pasted text of several lines goes out as one message per line.
+    const QStringList lines = QString(typed).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(u'\r', u'\n')
+                                  .split(u'\n');
+    for (const QString& line : lines) {
+        if (lines.size() > 1 && line.trimmed().isEmpty())
+            continue;
+        QString says = composer_.applyRandomMode(line);
+        const compose::StyleCodes& c = composer_.codes();
+        RoomMsg(says, session_.connection.CurrentChannel, c.Bold, c.Underline, c.Italic, c.ForeColor, c.BackColor);
+    }
+    composer_.storeAfterSending(settingsStore_.settings());
+    settingsStore_.SaveSettings();
+    return true;
+}
+
+void FrmMain::cmdServer_Click(const QString& command)
+{
+    const QString line = compose::Preparecommand(command);
+    if (!line.isEmpty())
+        send(line);
+}
+
+void FrmMain::toggleBold()
+{
+    composer_.toggleBold(settingsStore_.settings());
+    settingsStore_.SaveSettings();
+}
+
+void FrmMain::toggleUnderline()
+{
+    composer_.toggleUnderline(settingsStore_.settings());
+    settingsStore_.SaveSettings();
+}
+
+void FrmMain::toggleItalic()
+{
+    composer_.toggleItalic(settingsStore_.settings());
+    settingsStore_.SaveSettings();
 }
 
 bool FrmMain::IsIgnored(const QString& nick) const

@@ -5,7 +5,10 @@
 
 #include "app/ChatSession.h"
 #include "app/IrcLink.h"
+#include "app/Services.h"
 #include "app/StatusConsole.h"
+#include "compose/MainComposer.h"
+#include "config/SettingsStore.h"
 #include "irc/CommandDispatcher.h"
 #include "irc/IrcConnection.h"
 #include "irc/IrcContext.h"
@@ -27,8 +30,10 @@ public:
     enum class LeftPanel { Chat = 0, Robot = 1, MediaPlayer = 2, Status = 3 };
     enum class RightPanel { Users = 0, Rooms = 1, PlayList = 2 };
 
-    FrmMain(ChatSession& session, platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
-            platform::Desktop& desktop, platform::HtmlView& mainView, QObject* parent = nullptr);
+    FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView, QObject* parent = nullptr);
+
+    // The hidden load: settings, saved styles, the nick to use.
+    void Form_Load();
 
     // IrcContext
     irc::ConnectionState& connection() override { return session_.connection; }
@@ -40,13 +45,30 @@ public:
     // Renders a message into the main room view.
     void New_msg(const QString& tmstr) override;
     void MsgPrvComming(const QString& nick, const QString& text) override;
+    // Sends `says` to `room` with the main window's current style.
     void RoomMsg(const QString& says, const QString& room) override;
+    // Dresses Says (replaced by the decorated text), sends it and shows the local copy.
+    void RoomMsg(QString& Says, const QString& Canalillo, const QString& Negrita, const QString& Subrayada,
+                 const QString& Italica, const QString& color1, const QString& color2);
+    void SendMsg(const QString& Nuevopvd, const QString& Whoto);
     bool IsIgnored(const QString& nick) const override;
     void SetIgnore(const QString& nick, const QString& mode) override;
     void ShowAlert(const QString& body, const QString& title, const QString& link) override;
 
     void ConnectarChat();
     void processCommand(const QString& line);
+
+    // "Enviar" (or Enter) in the message box; true when the box should be emptied.
+    bool cmdChat_Click(const QString& typed);
+    // The command box's hidden "Server" button (or Enter there).
+    void cmdServer_Click(const QString& command);
+    // Style buttons "N", "S", "I": toggle, then save the settings.
+    void toggleBold();
+    void toggleUnderline();
+    void toggleItalic();
+    compose::MainComposer& composer() { return composer_; }
+    config::UserSettings& settings() { return settingsStore_.settings(); }
+    void saveSettings() { settingsStore_.SaveSettings(); }
     // "Limpiar Chat": an empty main view.
     void clearChat();
 
@@ -73,6 +95,8 @@ signals:
     void panelsChanged();
     void captionChanged();
     void connectionChanged(bool connected);
+    // The local copy of a message the user sent to a secondary room.
+    void roomCopy(const QString& room, const QString& html);
     // A private message arrived (until private windows exist it is shown in the main view).
     void privateMessage(const QString& nick, const QString& text);
 
@@ -85,6 +109,8 @@ private:
     platform::Desktop& desktop_;
     platform::HtmlView& mainView_;
     StatusConsole status_;
+    config::SettingsStore settingsStore_;
+    compose::MainComposer composer_;
     irc::IrcConnection connection_;
     irc::CommandDispatcher dispatcher_;
 

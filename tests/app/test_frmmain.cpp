@@ -2,6 +2,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
+#include "support/FakeSecretStore.h"
 #include "support/FakeSocket.h"
 #include "support/QtPrinters.h"
 
@@ -24,7 +25,8 @@ struct FrmMainFixture : ::testing::Test {
     NullDesktop desktop;
     app::ChatSession session;
     test::FakeHtmlView view;
-    FrmMain frm{session, socket, clock, dialogs, desktop, view};
+    test::FakeSecretStore keyring;
+    FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view};
 
     void connectTo(const QString& link)
     {

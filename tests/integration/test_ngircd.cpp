@@ -4,6 +4,7 @@
 #include "platform/qt/QtSocket.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
+#include "support/FakeSecretStore.h"
 #include "support/NgircdServer.h"
 #include "support/QtPrinters.h"
 #include "support/RawIrcClient.h"
@@ -29,7 +30,8 @@ struct NgircdFixture : ::testing::Test {
     NullDesktop desktop;
     app::ChatSession session;
     test::FakeHtmlView view;
-    app::FrmMain frm{session, socket, clock, dialogs, desktop, view};
+    test::FakeSecretStore keyring;
+    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view};
     QStringList handled;
 
     void SetUp() override { ASSERT_TRUE(server.start()) << server.error().toStdString(); }

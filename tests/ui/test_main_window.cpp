@@ -2,6 +2,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
+#include "support/FakeSecretStore.h"
 #include "support/FakeSocket.h"
 #include "support/QtPrinters.h"
 #include "ui/MainWindowView.h"
@@ -31,7 +32,8 @@ struct WindowFixture : ::testing::Test {
     NullDesktop desktop;
     app::ChatSession session;
     test::FakeHtmlView view;
-    app::FrmMain frm{session, socket, clock, dialogs, desktop, view};
+    test::FakeSecretStore keyring;
+    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view};
     ui::MainWindowView window{frm, nullptr};
 
     WindowFixture()
