@@ -151,7 +151,8 @@ int main(int argc, char** argv)
     app::ChatSession session;
     platform::qt::QtHtmlView view;
     platform::qt::KeychainSecretStore keyring;
-    app::FrmMain frm(session, {socket, clock, dialogs, desktop, keyring}, view);
+    app::FrmMain frm(session, {socket, clock, dialogs, desktop, keyring}, view,
+                     [] { return std::make_unique<platform::qt::QtHtmlView>(); });
     view.widget()->resize(800, 600);
     view.widget()->show();
 

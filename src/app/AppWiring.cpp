@@ -32,7 +32,8 @@ int runClient(int argc, char** argv)
     ChatSession session;
     platform::qt::KeychainSecretStore keyring;
     platform::qt::QtHtmlView mainView;
-    FrmMain frmMain(session, {socket, clock, dialogs, desktop, keyring}, mainView);
+    FrmMain frmMain(session, {socket, clock, dialogs, desktop, keyring}, mainView,
+                    [] { return std::make_unique<platform::qt::QtHtmlView>(); });
     frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);

@@ -18,6 +18,10 @@ struct ChatSession {
     // Where the emoticon and picture images come from (folders ending in "/").
     QString EmoticonBaseUrl = QStringLiteral("quibra:/emoticons/");
     QString PictureBaseUrl = QStringLiteral("quibra:/pictures/");
+    // The web address inside the farewell of a closed room window.
+    QString FarewellAddress = QStringLiteral("http://quibra.example.org");
+    // The user-list entry the pop-up menus act on.
+    QString SelectedNick;
 };
 
 }  // namespace quibra::app

@@ -4,13 +4,15 @@
 #include "compose/CommandLine.h"
 #include "compose/Composer.h"
 #include "display/Renderer.h"
+#include "display/SaveView.h"
 #include "irc/Messages.h"
 
 #include <QRandomGenerator>
 
 namespace quibra::app {
 
-FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView, QObject* parent)
+FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView,
+                 conversations::RoomWindows::ViewFactory makeRoomView, QObject* parent)
     : QObject(parent),
       session_(session),
       dialogs_(services.dialogs),
@@ -20,8 +22,21 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
                      [this](const QString& notice) { display(notice); }),
       composer_(services.clock),
       connection_(services.socket, services.clock, services.dialogs, session.connection),
-      dispatcher_(*this)
+      dispatcher_(*this),
+      rooms_(*this, std::move(makeRoomView)),
+      membership_(*this, mainList_, rooms_, [this](const QString& nick) { ownNickChanged(nick); })
 {
+    membership_.install(dispatcher_);
+    connect(&mainList_, &conversations::UserList::countChanged, this, [this](int count) {
+        // The caption follows the user count of the current room.
+        caption_ = QStringLiteral("[Quibra Ravude v .1][ ") + txtChannel_.mid(1) + QStringLiteral(" ][ ") +
+                   QString::number(count) + QStringLiteral(" ]");
+        emit captionChanged();
+    });
+    connect(&session_.ignoreList, &conversations::IgnoreList::marked, this,
+            [this](const QString& nick, const QString& mode) {
+                conversations::MarkIgnoredInList(mainList_, rooms_, nick, mode);
+            });
     connection_.setDisplay([this](const QString& text) { display(text); });
     connection_.setLineHandler([this](const QString& line) { processCommand(line); });
     connect(&connection_, &irc::IrcConnection::closedByServer, this, &FrmMain::onClosedByServer);
@@ -107,8 +122,7 @@ void FrmMain::RoomMsg(QString& Says, const QString& Canalillo, const QString& Ne
         New_msg(compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Main));
         return;
     }
-    emit roomCopy(Canalillo.mid(1).toLower(),
-                  compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Room));
+    rooms_.deliver(Canalillo.mid(1), compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Room));
 }
 
 void FrmMain::SendMsg(const QString& Nuevopvd, const QString& Whoto)
@@ -183,7 +197,47 @@ bool FrmMain::IsIgnored(const QString& nick) const
 
 void FrmMain::SetIgnore(const QString& nick, const QString& mode)
 {
-    session_.ignoreList.SetIgnore(nick, mode, session_.connection.CurrentNick);
+    if (session_.ignoreList.SetIgnore(nick, mode, session_.connection.CurrentNick) ==
+        conversations::IgnoreResult::Full)
+        display(conversations::ignoreListFullMessage());
+}
+
+void FrmMain::MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje)
+{
+    rooms_.MsgComming(EntraA, Mensajero, iMensaje);
+}
+
+QStringList FrmMain::openRoomWindows() const
+{
+    return rooms_.openRoomNames();
+}
+
+void FrmMain::roomWindowMessage(const QString& room, const QString& html)
+{
+    rooms_.deliver(room, html);
+}
+
+void FrmMain::Abre_Privado(const QString& nick)
+{
+    if (!nick.trimmed().isEmpty())
+        emit privateWindowRequested(nick.trimmed());
+}
+
+void FrmMain::ownNickChanged(const QString& NickNuevo)
+{
+    config::UserSettings& s = settingsStore_.settings();
+    s.Nick = txtNick_;
+    s.Password = TxtPass_;
+    txtNick_ = NickNuevo;
+    // The nick in use is the one the server confirmed.
+    session_.connection.CurrentNick = NickNuevo;
+    settingsStore_.SaveSettings();
+    emit boxesChanged();
+}
+
+void FrmMain::saveView(platform::HtmlView& view)
+{
+    display::saveView(view, dialogs_);
 }
 
 void FrmMain::ShowAlert(const QString& body, const QString& title, const QString& /*link*/)
@@ -194,7 +248,7 @@ void FrmMain::ShowAlert(const QString& body, const QString& title, const QString
 
 void FrmMain::ConnectarChat()
 {
-    lstUsers_.clear();
+    mainList_.clear();
     const irc::ConnectionState& c = session_.connection;
     txtNick_ = c.CurrentNick;
     txtChannel_ = c.CurrentChannel;

@@ -9,6 +9,10 @@
 #include "app/StatusConsole.h"
 #include "compose/MainComposer.h"
 #include "config/SettingsStore.h"
+#include "conversations/Membership.h"
+#include "conversations/RoomHost.h"
+#include "conversations/RoomWindows.h"
+#include "conversations/UserList.h"
 #include "irc/CommandDispatcher.h"
 #include "irc/IrcConnection.h"
 #include "irc/IrcContext.h"
@@ -23,14 +27,15 @@
 
 namespace quibra::app {
 
-class FrmMain : public QObject, public irc::IrcContext {
+class FrmMain : public QObject, public irc::IrcContext, public conversations::RoomHost {
     Q_OBJECT
 public:
     // Left stack (the panel array "Interface") and right stack ("Lista").
     enum class LeftPanel { Chat = 0, Robot = 1, MediaPlayer = 2, Status = 3 };
     enum class RightPanel { Users = 0, Rooms = 1, PlayList = 2 };
 
-    FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView, QObject* parent = nullptr);
+    FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView,
+            conversations::RoomWindows::ViewFactory makeRoomView, QObject* parent = nullptr);
 
     // The hidden load: settings, saved styles, the nick to use.
     void Form_Load();
@@ -54,6 +59,27 @@ public:
     bool IsIgnored(const QString& nick) const override;
     void SetIgnore(const QString& nick, const QString& mode) override;
     void ShowAlert(const QString& body, const QString& title, const QString& link) override;
+    void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje) override;
+    QStringList openRoomWindows() const override;
+    void roomWindowMessage(const QString& room, const QString& html) override;
+
+    // RoomHost
+    bool socketConnected() const override { return connection_.socketConnected(); }
+    void Abre_Privado(const QString& nick) override;
+    void ownNickChanged(const QString& NickNuevo) override;
+    void saveView(platform::HtmlView& view) override;
+    QString& SelectedNick() override { return session_.SelectedNick; }
+    QString farewellAddress() const override { return session_.FarewellAddress; }
+    QString emoticonBaseUrl() const override { return session_.EmoticonBaseUrl; }
+    QString pictureBaseUrl() const override { return session_.PictureBaseUrl; }
+    platform::Dialogs& dialogs() override { return dialogs_; }
+
+    // The main room's user list (ListView1) and the secondary room windows.
+    conversations::UserList& mainList() { return mainList_; }
+    conversations::RoomWindows& roomWindows() { return rooms_; }
+    conversations::Membership& membership() { return membership_; }
+    // "Guardar" of the main window.
+    void saveMainView() { saveView(mainView_); }
 
     void ConnectarChat();
     void processCommand(const QString& line);
@@ -80,7 +106,7 @@ public:
     QString txtNick() const { return txtNick_; }
     QString txtChannel() const { return txtChannel_; }
     QString TxtPass() const { return TxtPass_; }
-    const QStringList& lstUsers() const { return lstUsers_; }
+    QStringList lstUsers() const { return mainList_.nicks(); }
     LeftPanel leftPanel() const { return leftPanel_; }
     RightPanel rightPanel() const { return rightPanel_; }
     bool isConnected() const { return session_.connection.IsConnected; }
@@ -95,8 +121,8 @@ signals:
     void panelsChanged();
     void captionChanged();
     void connectionChanged(bool connected);
-    // The local copy of a message the user sent to a secondary room.
-    void roomCopy(const QString& room, const QString& html);
+    // A private window was asked for (until private windows exist).
+    void privateWindowRequested(const QString& nick);
     // A private message arrived (until private windows exist it is shown in the main view).
     void privateMessage(const QString& nick, const QString& text);
 
@@ -113,12 +139,14 @@ private:
     compose::MainComposer composer_;
     irc::IrcConnection connection_;
     irc::CommandDispatcher dispatcher_;
+    conversations::RoomWindows rooms_;
+    conversations::Membership membership_;
 
     QString caption_ = QStringLiteral("Quibra Ravude v .1");
     QString txtNick_;
     QString txtChannel_;
     QString TxtPass_;
-    QStringList lstUsers_;
+    conversations::UserList mainList_;
     LeftPanel leftPanel_ = LeftPanel::Chat;
     RightPanel rightPanel_ = RightPanel::Users;
 };

@@ -46,6 +46,11 @@ CommandDispatcher::CommandDispatcher(IrcContext& context) : context_(context)
     }
 }
 
+void CommandDispatcher::setHandler(const QString& word, ExternalHandler handler)
+{
+    external_.insert(word, std::move(handler));
+}
+
 void CommandDispatcher::answerPing(const QString& line)
 {
     // Only a real PING is answered: the letters inside other lines (a chat
@@ -83,6 +88,10 @@ void CommandDispatcher::processCommand(const QString& line)
         return;
     case ParsedLine::Shape::Full:
         break;
+    }
+    if (const auto ext = external_.constFind(p.LineCommand); ext != external_.constEnd()) {
+        (*ext)(p);
+        return;
     }
     const auto found = handlers_.constFind(p.LineCommand);
     if (found != handlers_.constEnd())

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 namespace quibra::irc {
 
 using LineHandler = void (*)(IrcContext&, ParsedLine&);
@@ -23,6 +25,10 @@ public:
 
     void processCommand(const QString& line);
 
+    // Handlers of other subsystems join the table at start (membership events).
+    using ExternalHandler = std::function<void(ParsedLine&)>;
+    void setHandler(const QString& word, ExternalHandler handler);
+
     // The table in the order the words are tested.
     static const QList<DispatchRow>& table();
 
@@ -32,6 +38,7 @@ private:
 
     IrcContext& context_;
     QHash<QString, LineHandler> handlers_;
+    QHash<QString, ExternalHandler> external_;
 };
 
 }  // namespace quibra::irc

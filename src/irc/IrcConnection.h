@@ -39,6 +39,7 @@ public:
     // Longest time spent handling received lines before yielding to the event loop.
     void setSliceBudgetMs(int ms) { sliceBudgetMs_ = ms; }
     qsizetype queuedLines() const { return qsizetype(queue_.size()); }
+    bool socketConnected() const { return socket_.isConnected(); }
 
 signals:
     void connected();

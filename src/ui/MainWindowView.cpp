@@ -1,5 +1,7 @@
 #include "ui/MainWindowView.h"
 
+#include "ui/ComposerBar.h"
+
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -209,10 +211,7 @@ QWidget* MainWindowView::buildCentral()
     txtCmd_->setObjectName(QStringLiteral("txtcmd"));
     txtCmd_->setPlaceholderText(QStringLiteral("Comando para el servidor"));
     connect(txtCmd_, &QLineEdit::returnPressed, this, [this] {
-        const QString line = txtCmd_->text();
-        if (line.isEmpty())
-            return;
-        logic_.send(line);
+        logic_.cmdServer_Click(txtCmd_->text());
         txtCmd_->clear();
     });
     statusLayout->addWidget(status_);
@@ -240,27 +239,8 @@ QWidget* MainWindowView::buildCentral()
 
 QWidget* MainWindowView::buildBottomBar()
 {
-    auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (const char* style : {"N", "S", "I"}) {
-        auto* b = new QToolButton;
-        b->setText(QString::fromLatin1(style));
-        b->setCheckable(true);
-        b->setEnabled(false);
-        b->setToolTip(kComingSoon);
-        row->addWidget(b);
-    }
-    auto* message = new QLineEdit;
-    message->setObjectName(QStringLiteral("txtChatMsg"));
-    message->setPlaceholderText(QStringLiteral("Escribe tu mensaje..."));
-    message->setEnabled(false);
-    auto* sendButton = new QPushButton(QStringLiteral("Enviar"));
-    sendButton->setObjectName(QStringLiteral("cmdChat"));
-    sendButton->setEnabled(false);
-    row->addWidget(message, 1);
-    row->addWidget(sendButton);
-    return bar;
+    composer_ = new ComposerBar(logic_);
+    return composer_;
 }
 
 void MainWindowView::refreshBoxes()

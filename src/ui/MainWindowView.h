@@ -16,6 +16,8 @@ class QTreeWidget;
 
 namespace quibra::ui {
 
+class ComposerBar;
+
 class MainWindowView : public QMainWindow {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ public:
     QTreeWidget* roomList() const { return rooms_; }
     QStackedWidget* leftStack() const { return left_; }
     QStackedWidget* rightStack() const { return right_; }
+    ComposerBar* composerBar() const { return composer_; }
+    QLineEdit* commandBox() const { return txtCmd_; }
 
 private:
     void buildMenus();
@@ -46,6 +50,7 @@ private:
     QWidget* chatView_ = nullptr;
     QPlainTextEdit* status_ = nullptr;
     QLineEdit* txtCmd_ = nullptr;
+    ComposerBar* composer_ = nullptr;
     QLineEdit* txtNick_ = nullptr;
     QLineEdit* txtChannel_ = nullptr;
     QLineEdit* txtPass_ = nullptr;

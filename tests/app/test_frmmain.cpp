@@ -26,7 +26,8 @@ struct FrmMainFixture : ::testing::Test {
     app::ChatSession session;
     test::FakeHtmlView view;
     test::FakeSecretStore keyring;
-    FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view};
+    FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
+        [] { return std::make_unique<test::FakeHtmlView>(); }};
 
     void connectTo(const QString& link)
     {

@@ -31,7 +31,8 @@ struct NgircdFixture : ::testing::Test {
     app::ChatSession session;
     test::FakeHtmlView view;
     test::FakeSecretStore keyring;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view};
+    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
+        [] { return std::make_unique<test::FakeHtmlView>(); }};
     QStringList handled;
 
     void SetUp() override { ASSERT_TRUE(server.start()) << server.error().toStdString(); }

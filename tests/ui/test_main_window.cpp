@@ -5,9 +5,13 @@
 #include "support/FakeSecretStore.h"
 #include "support/FakeSocket.h"
 #include "support/QtPrinters.h"
+#include "ui/ComposerBar.h"
 #include "ui/MainWindowView.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -33,7 +37,8 @@ struct WindowFixture : ::testing::Test {
     app::ChatSession session;
     test::FakeHtmlView view;
     test::FakeSecretStore keyring;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view};
+    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
+        [] { return std::make_unique<test::FakeHtmlView>(); }};
     ui::MainWindowView window{frm, nullptr};
 
     WindowFixture()
@@ -46,7 +51,7 @@ struct WindowFixture : ::testing::Test {
 
 TEST_F(WindowFixture, LooksLikeAnApplicationWindow)
 {
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quibra Ravude v .1"));
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Quibra Ravude v .1")));
     EXPECT_GE(window.width(), 560);
     QStringList menus;
     for (QAction* a : window.menuBar()->actions())
@@ -83,6 +88,37 @@ TEST_F(WindowFixture, PanelsFollowTheLogic)
     EXPECT_EQ(window.leftStack()->currentIndex(), 3);
     socket.deliver(":irc.test 321 pepe Channel :Users Name\r\n");
     EXPECT_EQ(window.rightStack()->currentIndex(), 1);
+}
+
+TEST_F(WindowFixture, StyleButtonsPickersAndSendProduceTheLine)
+{
+    const QString R = QString(QChar(15));
+    const QString B = QString(QChar(2));
+    const QString C = QString(QChar(3));
+    ui::ComposerBar* bar = window.composerBar();
+    socket.clearSent();
+    QTest::mouseClick(bar->boldButton(), Qt::LeftButton);
+    EXPECT_EQ(bar->boldButton()->text(), QStringLiteral("-"));
+    EXPECT_TRUE(bar->messageBox()->font().bold());
+    bar->forePicker()->setCurrentIndex(bar->forePicker()->findData(5));
+    emit bar->forePicker()->activated(bar->forePicker()->currentIndex());
+    QTest::keyClicks(bar->messageBox(), "hola");
+    QTest::keyClick(bar->messageBox(), Qt::Key_Return);
+    EXPECT_EQ(socket.sentLines(), QStringList{"PRIVMSG #sala :" + R + B + C + "04hola" + R + R + R});
+    EXPECT_TRUE(bar->messageBox()->text().isEmpty());
+
+    QTest::mouseClick(bar->boldButton(), Qt::LeftButton);
+    EXPECT_EQ(bar->boldButton()->text(), QStringLiteral("N"));
+    EXPECT_EQ(frm.settings().Bold, QString());
+}
+
+TEST_F(WindowFixture, CommandBoxSendsPreparedLines)
+{
+    socket.clearSent();
+    QTest::keyClicks(window.commandBox(), "/msg ana hola");
+    QTest::keyClick(window.commandBox(), Qt::Key_Return);
+    EXPECT_EQ(socket.sentLines(), QStringList{QStringLiteral("PRIVMSG ana :hola")});
+    EXPECT_TRUE(window.commandBox()->text().isEmpty());
 }
 
 }  // namespace

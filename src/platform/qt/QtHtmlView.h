@@ -2,31 +2,94 @@
 
 #include "platform/HtmlView.h"
 
+#include <QByteArray>
+#include <QPoint>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class QTextBrowser;
 class QWidget;
 
 namespace quibra::platform::qt {
 
+class ImageStore;
+
+// The whole source of a view, kept compactly: finished chunks are compressed
+// and only the tail is plain text, so a long session costs a fraction of its
+// text. Appending is amortised constant time.
+class CompactSource {
+public:
+    void assign(const QString& text);
+    void append(QStringView text);
+    QString text() const;
+    qsizetype size() const { return size_; }
+    // Bytes held for the text (compressed chunks plus the tail's buffer).
+    qsizetype memoryBytes() const;
+
+private:
+    void sealTail();
+
+    std::vector<QByteArray> chunks_;
+    QString tail_;
+    qsizetype size_ = 0;
+};
+
 // The chat view drawn by a QTextBrowser: it renders HTML without any script
-// engine, so received text can never run code.
+// engine, so received text can never run code. The one statement it accepts
+// appends a fragment; appends of one event-loop turn are drawn together.
 class QtHtmlView final : public HtmlView {
     Q_OBJECT
 public:
-    explicit QtHtmlView(QWidget* parentWidget = nullptr);
+    static constexpr int kDefaultMaxBlocks = 5000;
+
+    // `images` supplies every picture (none: nothing is ever loaded);
+    // `openLink` receives clicked http and https addresses only.
+    explicit QtHtmlView(QWidget* parentWidget = nullptr, ImageStore* images = nullptr,
+                        std::function<void(const QUrl&)> openLink = {});
     ~QtHtmlView() override;
 
     QWidget* widget() const;
+
+    // Blocks the screen keeps (the source keeps everything); 0 or less: no bound.
+    void setMaxBlocks(int blocks);
+    int maxBlocks() const { return maxBlocks_; }
+
+    // Draws the appends still waiting for the end of this event-loop turn.
+    void flush();
 
     void setDocumentHtml(const QString& html) override;
     QString documentHtml() const override;
     bool execScript(const QString& statement, const QString& language) override;
     void scrollTo(int x, int y) override;
 
+    // Bytes the kept source takes (for measurements).
+    qsizetype sourceMemoryBytes() const { return source_.memoryBytes(); }
+
 private:
+    void scheduleFlush();
+    void drawPending();
+    qreal trimScreen();  // returns how far the kept text moved up
+    void reloadImages();
+    void applyScroll(QPoint to);
+
     QPointer<QTextBrowser> browser_;
-    QString source_;
+    QPointer<ImageStore> images_;
+    std::function<void(const QUrl&)> openLink_;
+    CompactSource source_;
+    std::deque<QString> pending_;        // fragments not drawn yet
+    bool clearBeforeDrawing_ = false;    // more arrived than the screen keeps
+    std::optional<QPoint> pendingScroll_;
+    QSet<QUrl> loadedImages_;            // arrived since the last flush
+    QTimer flushTimer_;
+    int maxBlocks_ = kDefaultMaxBlocks;
+    bool flushing_ = false;
 };
 
 }  // namespace quibra::platform::qt

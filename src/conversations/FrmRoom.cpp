@@ -1,0 +1,330 @@
+#include "conversations/FrmRoom.h"
+
+#include "irc/LineParser.h"
+#include "irc/Messages.h"
+
+namespace quibra::conversations {
+
+using irc::messages::escapeAngles;
+
+namespace {
+
+const QChar kReset = display::kReset;
+const QChar kColor = display::kColor;
+const QString kSilver = QStringLiteral("<font color=Silver>");
+constexpr int kPickerEntries = 17;
+constexpr int kScrollBottom = 800000000;
+
+bool isSwatchEntry(int entry)
+{
+    return entry >= 1 && entry < kPickerEntries;
+}
+
+}  // namespace
+
+QString roomForeColorCode(int entry)
+{
+    if (!isSwatchEntry(entry))
+        return {};
+    return kColor + QStringLiteral("%1").arg(entry - 1, 2, 10, QLatin1Char('0'));
+}
+
+QString roomBackColorCode(int entry)
+{
+    if (!isSwatchEntry(entry))
+        return {};
+    return kColor + QStringLiteral("0,") + QString::number(entry - 1);
+}
+
+FrmRoom::FrmRoom(RoomHost& host, const QString& room, std::unique_ptr<platform::HtmlView> view, QObject* parent)
+    : QObject(parent), host_(host), caption_(QStringLiteral("Canal ") + room.toLower()), view_(std::move(view))
+{
+}
+
+FrmRoom::~FrmRoom() = default;
+
+display::RenderSettings FrmRoom::renderSettings() const
+{
+    const irc::OptionSwitches& o = host_.options();
+    display::RenderSettings settings;
+    settings.FontSize = o.FontSize;
+    settings.SeparateMessages = o.SeparateMessages;
+    settings.EmoticonBaseUrl = host_.emoticonBaseUrl();
+    settings.PictureBaseUrl = host_.pictureBaseUrl();
+    return settings;
+}
+
+void FrmRoom::New_msg(const QString& tmstr)
+{
+    if (closed_)
+        return;
+    view_->execScript(display::roomViewStatement(tmstr, renderSettings(), display::ViewKind::Room),
+                      display::scriptLanguage());
+    if (roomScroll_)
+        view_->scrollTo(0, kScrollBottom);
+}
+
+void FrmRoom::render(const QString& html)
+{
+    New_msg(html);
+}
+
+QString FrmRoom::nickclean(const QString& nick)
+{
+    const irc::CleanNick clean = irc::nickclean(nick);
+    prefixFlag_ = clean.hadPrefix;
+    return clean.nick;
+}
+
+void FrmRoom::NickJoin(const QString& LLega, const QString& IpEntrante)
+{
+    const QString c = nickclean(LLega);
+    const bool own = c == ownNick();
+    int icon = own ? kIconOwn : kIconUser;
+    if (prefixFlag_)
+        icon = kIconPrefixed;
+    // A join into an empty list adds nothing: the names reply fills it.
+    if (!users_.contains(c) && !users_.isEmpty()) {
+        int color = own ? kOwnNickColor : kDefaultColor;
+        if (host_.IsIgnored(LLega)) {
+            icon = kIconIgnored;
+            color = kIgnoredColor;
+        }
+        users_.add(c, icon, IpEntrante, color);
+    }
+    if (!showMovement())
+        return;
+    render(kSilver + QStringLiteral(" [ ") + escapeAngles(c) + QStringLiteral(" ] a Entrado a ") +
+           escapeAngles(roomName()) + QStringLiteral(".") + kReset);
+    for (int row : users_.rowsWithVirtualIp(IpEntrante)) {
+        const QString other = users_.at(row).nick;
+        if (other == c)
+            continue;
+        render(kSilver + QStringLiteral(" Clones [ ") + escapeAngles(LLega) + QStringLiteral(" | ") +
+               escapeAngles(other) + QStringLiteral(" ]") + kReset);
+        host_.display(QStringLiteral("<!> Clones [") + LLega + QStringLiteral(" | ") + other + QStringLiteral(" ] !"));
+    }
+}
+
+void FrmRoom::nickexpulsado(const QString& Entrante, const QString& Saliente, const QString& salede)
+{
+    if (users_.removeFirst(Saliente) < 0 || !showMovement())
+        return;
+    render(kSilver + QStringLiteral(" [ ") + escapeAngles(Entrante) + QStringLiteral(" ] a  Expulsado a  [ ") +
+           escapeAngles(Saliente) + QStringLiteral(" ] en ") + escapeAngles(salede) + kReset);
+}
+
+void FrmRoom::NickChange(const QString& Cambiante, const QString& NickNuevo, const QString& invitado,
+                         const QString& virtual_)
+{
+    if (Cambiante == ownNick())
+        host_.ownNickChanged(NickNuevo);
+    const int row = users_.indexOf(Cambiante);
+    if (row < 0)
+        return;
+    int icon = invitado != NickNuevo && Cambiante != ownNick() ? kIconUser : kIconOwn;
+    int color = kDefaultColor;
+    if (host_.IsIgnored(NickNuevo)) {
+        icon = kIconIgnored;
+        color = kIgnoredColor;
+    }
+    if (NickNuevo == ownNick())
+        color = kOwnNickColor;
+    users_.removeAt(row);
+    users_.add(NickNuevo, icon, virtual_, color);
+    if (showMovement())
+        render(kSilver + QStringLiteral(" [ ") + escapeAngles(Cambiante) + QStringLiteral(" ] a Cambiado su Nick por [ ") +
+               escapeAngles(NickNuevo) + QStringLiteral(" ]. ") + kReset);
+}
+
+void FrmRoom::NickClose(const QString& Saliente, const QString& qMensaje)
+{
+    // Every window hears every quit; only the one that listed the nick tells it.
+    if (users_.removeFirst(Saliente) < 0 || !showMovement())
+        return;
+    render(kSilver + QStringLiteral(" [ ") + escapeAngles(Saliente) + QStringLiteral(" ] a cerrado su Cliente [ ") +
+           escapeAngles(qMensaje) + QStringLiteral(" ] ") + kReset);
+}
+
+void FrmRoom::NickPart(const QString& Saliente, const QString& qMensaje)
+{
+    if (users_.removeFirst(Saliente) < 0 || !showMovement())
+        return;
+    render(kSilver + QStringLiteral(" [ ") + escapeAngles(Saliente) + QStringLiteral(" ] a Salido de ") +
+           escapeAngles(qMensaje) + QStringLiteral(". ") + kReset);
+}
+
+void FrmRoom::ignora(const QString& Nicks, const QString& imodo)
+{
+    users_.markIgnored(Nicks, imodo);
+}
+
+bool FrmRoom::addNames(const QString& names)
+{
+    const QString own = ownNick();
+    QList<UserEntry> batch;
+    bool complete = true;
+    for (const QString& piece : names.split(u' ')) {
+        const irc::CleanNick clean = irc::nickclean(piece);
+        if (clean.nick.isEmpty()) {
+            complete = false;  // a doubled or trailing blank ends the list
+            break;
+        }
+        UserEntry e;
+        e.nick = clean.nick;
+        const bool isOwn = clean.nick == own;
+        e.icon = clean.hadPrefix ? kIconPrefixed : isOwn ? kIconOwn : kIconUser;
+        e.color = isOwn ? kOwnNickColor : kDefaultColor;
+        batch.append(e);
+    }
+    users_.addAll(batch);
+    return complete;
+}
+
+void FrmRoom::setText2(const QString& text)
+{
+    if (text2_ == text)
+        return;
+    text2_ = text;
+    emit text2Changed();
+}
+
+void FrmRoom::sendText2()
+{
+    if (closed_)
+        return;
+    // The box keeps what was typed; only RoomMsg's own copy gets the decorations.
+    QString says = text2_;
+    host_.RoomMsg(says, QStringLiteral("#") + roomName(), codes_.Bold, codes_.Underline, codes_.Italic,
+                  codes_.ForeColor, codes_.BackColor);
+}
+
+void FrmRoom::sendClicked()
+{
+    sendText2();
+}
+
+void FrmRoom::enterPressed()
+{
+    sendText2();
+    setText2(QString());
+}
+
+void FrmRoom::toggleBold()
+{
+    codes_.Bold = codes_.Bold.isEmpty() ? QString(display::kBold) : QString();
+    emit stylesChanged();
+}
+
+void FrmRoom::toggleUnderline()
+{
+    codes_.Underline = codes_.Underline.isEmpty() ? QString(display::kUnderline) : QString();
+    emit stylesChanged();
+}
+
+void FrmRoom::toggleItalic()
+{
+    codes_.Italic = codes_.Italic.isEmpty() ? QString(display::kItalic) : QString();
+    emit stylesChanged();
+}
+
+void FrmRoom::chooseForeColor(int entry)
+{
+    if (entry < 1 || entry > kPickerEntries)
+        return;
+    codes_.ForeColor = roomForeColorCode(entry);
+    emit stylesChanged();
+}
+
+void FrmRoom::chooseBackColor(int entry)
+{
+    if (entry < 1 || entry > kPickerEntries)
+        return;
+    codes_.BackColor = roomBackColorCode(entry);
+    emit stylesChanged();
+}
+
+void FrmRoom::save()
+{
+    host_.saveView(*view_);
+}
+
+void FrmRoom::close()
+{
+    if (closed_)
+        return;
+    if (host_.socketConnected() && host_.connection().IsConnected)
+        host_.send(QStringLiteral("PART #") + roomName() + QStringLiteral(" :Zuv_Platicon [") +
+                   host_.farewellAddress() + QStringLiteral(" Bye :D ]"));
+    closed_ = true;
+    emit closed();
+}
+
+void FrmRoom::toggleScroll()
+{
+    roomScroll_ = !roomScroll_;
+    emit scrollChanged(roomScroll_);
+}
+
+void FrmRoom::clearView()
+{
+    view_->setDocumentHtml(QString());
+}
+
+bool FrmRoom::listReleased(int row, bool rightButton)
+{
+    if (row < 0 || row >= users_.count())
+        return false;
+    const QString nick = users_.at(row).nick;
+    host_.SelectedNick() = nick;
+    if (!rightButton || nick.isEmpty())
+        return false;
+    popupNick_ = nick;
+    ignoreCaption_ = (host_.IsIgnored(nick) ? QStringLiteral("Designorar a: ") : QStringLiteral("Ignorar a: ")) + nick;
+    return true;
+}
+
+void FrmRoom::listDoubleClicked(int row)
+{
+    if (row < 0 || row >= users_.count())
+        return;
+    host_.Abre_Privado(users_.at(row).nick);
+}
+
+void FrmRoom::copyNick()
+{
+    host_.dialogs().setClipboardText(host_.SelectedNick());
+    host_.SelectedNick().clear();
+}
+
+void FrmRoom::mention()
+{
+    setText2(text2_ + kColor + QStringLiteral("04 (]") + kColor + QStringLiteral("07 ") + host_.SelectedNick() +
+             QStringLiteral(" ") + kColor + QStringLiteral("04[)") + kColor + QStringLiteral("01 "));
+}
+
+void FrmRoom::toggleIgnore()
+{
+    const QString nick = host_.SelectedNick();
+    const QString mode = ignoreCaption_ == QStringLiteral("Ignorar a: ") + nick ? QStringLiteral("+") : QStringLiteral("-");
+    host_.SetIgnore(nick, mode);
+    ignoreCaption_ = (mode == QStringLiteral("+") ? QStringLiteral("Designorar a: ") : QStringLiteral("Ignorar a: ")) +
+                     popupNick_;
+}
+
+void FrmRoom::whois()
+{
+    host_.send(QStringLiteral("WHOIS ") + host_.SelectedNick());
+}
+
+void FrmRoom::privateFree()
+{
+    RoomHost* host = &host_;
+    host_.dialogs().inputBox(QStringLiteral("Introduce Nick con quien quieres comunicarte."), QString(), QString(),
+                             [host](const QString& answer) {
+                                 if (!answer.isEmpty())
+                                     host->Abre_Privado(answer);
+                             });
+}
+
+}  // namespace quibra::conversations

@@ -1,0 +1,78 @@
+#pragma once
+// The table of secondary room windows. Slot 0 never holds a room; every
+// opened room takes a new slot at the end, and slots are never removed or
+// reused. A closed window leaves its slot empty: it matches no room any more
+// and receives nothing.
+
+#include "conversations/FrmRoom.h"
+#include "conversations/RoomHost.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quibra::conversations {
+
+class RoomWindows : public QObject {
+    Q_OBJECT
+public:
+    using ViewFactory = std::function<std::unique_ptr<platform::HtmlView>()>;
+
+    RoomWindows(RoomHost& host, ViewFactory makeView, QObject* parent = nullptr);
+
+    // Number of slots, slot 0 included.
+    int slotCount() const { return int(slots_.size()); }
+    // The open window in `slot`, or nullptr (slot 0, closed windows, out of range).
+    FrmRoom* at(int slot) const;
+
+    // Room names below are without "#"; letter case does not matter.
+    // The first open window of `room`, or nullptr.
+    FrmRoom* find(const QString& room) const;
+    int findSlot(const QString& room) const;
+    // Opens a window for `room` in a new slot at the end.
+    FrmRoom* open(const QString& room);
+    // Closes every open window, slot 0 upward (each says goodbye when connected).
+    void Cierra_Todas();
+
+    // Names of the open windows' rooms, in slot order.
+    QStringList openRoomNames() const;
+
+    // Every window of `EntraA` renders `Mensajero` + `iMensaje` + the reset code.
+    void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje);
+    // The first window of `room` renders `html`; false when there is none.
+    bool deliver(const QString& room, const QString& html);
+    // Every open window renders `html`.
+    void messageToAll(const QString& html);
+
+    // Events every open window hears.
+    void NickClose(const QString& Saliente, const QString& qMensaje);
+    void NickChange(const QString& Cambiante, const QString& NickNuevo, const QString& invitado,
+                    const QString& virtual_);
+    void ignora(const QString& Nicks, const QString& imodo);
+    // A names reply for `EntraA`: `Entrantes` is cut to the names after its
+    // first ":", which go into every window of that room. An empty name (a
+    // doubled or trailing blank) ends the whole operation.
+    void NickComming(const QString& EntraA, QString& Entrantes);
+
+signals:
+    // A window opened: the UI gives it a widget window.
+    void opened(quibra::conversations::FrmRoom* room);
+
+private:
+    static QString captionOf(const QString& room) { return QStringLiteral("Canal ") + room.toLower(); }
+    QList<FrmRoom*> openWindows() const;
+    void onClosed(int slot);
+
+    RoomHost& host_;
+    ViewFactory makeView_;
+    std::vector<QPointer<FrmRoom>> slots_;
+    QHash<QString, QList<int>> openByCaption_;  // caption -> open slots, ascending
+};
+
+}  // namespace quibra::conversations

@@ -1,0 +1,249 @@
+#include "conversations/UserList.h"
+#include "support/QtPrinters.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace quibra;
+using conversations::UserEntry;
+using conversations::UserList;
+
+namespace {
+
+// What a view following the list is told, one line per notification.
+struct Notifications {
+    QStringList log;
+    explicit Notifications(UserList& list)
+    {
+        QObject::connect(&list, &UserList::rowsAboutToBeInserted, [this](int f, int l) {
+            log.append(QStringLiteral("before insert %1-%2").arg(f).arg(l));
+        });
+        QObject::connect(&list, &UserList::rowsInserted,
+                         [this](int f, int l) { log.append(QStringLiteral("insert %1-%2").arg(f).arg(l)); });
+        QObject::connect(&list, &UserList::rowAboutToBeRemoved,
+                         [this](int r) { log.append(QStringLiteral("before remove %1").arg(r)); });
+        QObject::connect(&list, &UserList::rowRemoved,
+                         [this](int r) { log.append(QStringLiteral("remove %1").arg(r)); });
+        QObject::connect(&list, &UserList::rowChanged,
+                         [this](int r) { log.append(QStringLiteral("change %1").arg(r)); });
+        QObject::connect(&list, &UserList::aboutToBeCleared, [this] { log.append(QStringLiteral("before clear")); });
+        QObject::connect(&list, &UserList::cleared, [this] { log.append(QStringLiteral("clear")); });
+        QObject::connect(&list, &UserList::countChanged,
+                         [this](int n) { log.append(QStringLiteral("count %1").arg(n)); });
+    }
+    QStringList take() { return std::exchange(log, {}); }
+};
+
+struct UserListTest : ::testing::Test {
+    UserList list;
+    Notifications seen{list};
+
+    void fill(const QStringList& nicks)
+    {
+        for (const QString& n : nicks)
+            list.add(n, conversations::kIconUser, QStringLiteral("ip-") + n.toLower());
+        seen.take();
+    }
+};
+
+TEST_F(UserListTest, AddAppendsOneRowAndTellsTheView)
+{
+    fill({"ana"});
+    EXPECT_EQ(list.add(QStringLiteral("bob"), conversations::kIconPrefixed, QStringLiteral("v1"),
+                       conversations::kOwnNickColor),
+              1);
+    const UserEntry& e = list.at(1);
+    EXPECT_EQ(e.nick, QStringLiteral("bob"));
+    EXPECT_EQ(e.icon, conversations::kIconPrefixed);
+    EXPECT_EQ(e.color, conversations::kOwnNickColor);
+    EXPECT_EQ(e.virtualIp, QStringLiteral("v1"));
+    EXPECT_EQ(seen.take(), (QStringList{"before insert 1-1", "insert 1-1", "count 2"}));
+}
+
+TEST_F(UserListTest, AddAllInsertsTheWholeBatchAsOneRange)
+{
+    fill({"ana"});
+    QList<UserEntry> batch;
+    for (const char* n : {"b", "c", "d"})
+        batch.append(UserEntry{QString::fromLatin1(n)});
+    list.addAll(batch);
+    EXPECT_EQ(list.nicks(), (QStringList{"ana", "b", "c", "d"}));
+    EXPECT_EQ(seen.take(), (QStringList{"before insert 1-3", "insert 1-3", "count 4"}));
+    list.addAll({});
+    EXPECT_TRUE(seen.take().isEmpty());
+}
+
+TEST_F(UserListTest, RemoveFirstTakesOnlyTheFirstExactMatch)
+{
+    fill({"ana", "Ana", "bob", "ana"});
+    EXPECT_EQ(list.removeFirst(QStringLiteral("ana")), 0);
+    EXPECT_EQ(list.nicks(), (QStringList{"Ana", "bob", "ana"}));
+    EXPECT_EQ(seen.take(), (QStringList{"before remove 0", "remove 0", "count 3"}));
+
+    EXPECT_EQ(list.removeFirst(QStringLiteral("ANA")), -1);
+    EXPECT_EQ(list.nicks(), (QStringList{"Ana", "bob", "ana"}));
+    EXPECT_TRUE(seen.take().isEmpty());
+
+    EXPECT_EQ(list.removeFirst(QStringLiteral("ana")), 2);
+    EXPECT_EQ(list.nicks(), (QStringList{"Ana", "bob"}));
+}
+
+TEST_F(UserListTest, FindsExactlyOrIgnoringLetterCase)
+{
+    fill({"Ana", "bob", "ana", "ÉRIC"});
+    struct Case {
+        const char* name;
+        const char* nick;
+        int exact;
+        int caseless;
+    };
+    const Case cases[] = {
+        {"exact spelling", "ana", 2, 0},
+        {"first of two case variants", "Ana", 0, 0},
+        {"other case only", "BOB", -1, 1},
+        {"accented capitals", "éric", -1, 3},
+        {"absent", "carla", -1, -1},
+        {"empty", "", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString nick = QString::fromUtf8(c.nick);
+        EXPECT_EQ(list.indexOf(nick), c.exact);
+        EXPECT_EQ(list.indexOfCaseInsensitive(nick), c.caseless);
+        EXPECT_EQ(list.contains(nick), c.exact >= 0);
+    }
+}
+
+TEST_F(UserListTest, SettersChangeOneRowAndTellTheView)
+{
+    fill({"ana", "bob", "carla"});
+    list.setIcon(1, conversations::kIconIgnored);
+    list.setColor(1, conversations::kIgnoredColor);
+    list.setState(1, QStringLiteral("Registrado"));
+    list.setVirtualIp(2, QStringLiteral("ip-ana"));
+    EXPECT_EQ(list.at(1).icon, conversations::kIconIgnored);
+    EXPECT_EQ(list.at(1).color, conversations::kIgnoredColor);
+    EXPECT_EQ(list.at(1).state, QStringLiteral("Registrado"));
+    EXPECT_EQ(list.rowsWithVirtualIp(QStringLiteral("ip-ana")), (QList<int>{0, 2}));
+    EXPECT_TRUE(list.rowsWithVirtualIp(QStringLiteral("ip-carla")).isEmpty());
+    EXPECT_EQ(seen.take(), (QStringList{"change 1", "change 1", "change 1", "change 2"}));
+
+    list.setIcon(7, conversations::kIconOwn);
+    list.setColor(-1, 0);
+    EXPECT_TRUE(seen.take().isEmpty());
+}
+
+TEST_F(UserListTest, ClearEmptiesTheListAndItsIndexes)
+{
+    fill({"ana", "bob"});
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.indexOf(QStringLiteral("ana")), -1);
+    EXPECT_EQ(list.indexOfCaseInsensitive(QStringLiteral("BOB")), -1);
+    EXPECT_TRUE(list.rowsWithVirtualIp(QStringLiteral("ip-ana")).isEmpty());
+    EXPECT_EQ(seen.take(), (QStringList{"before clear", "clear", "count 0"}));
+    EXPECT_EQ(list.add(QStringLiteral("ana")), 0);
+    EXPECT_EQ(list.indexOf(QStringLiteral("ana")), 0);
+}
+
+TEST_F(UserListTest, MarkIgnoredMarksTheFirstEntryWhateverItsLetterCase)
+{
+    fill({"x", "Ana", "ana"});
+    list.setColor(1, conversations::kOwnNickColor);
+    seen.take();
+    struct Case {
+        const char* name;
+        const char* nick;
+        const char* mode;
+        bool matched;
+        int icon;
+        int color;
+    };
+    const Case cases[] = {
+        {"ignore in other case", "ANA", "+", true, conversations::kIconIgnored, conversations::kIgnoredColor},
+        {"unignore back to an ordinary user", "ana", "-", true, conversations::kIconUser, conversations::kDefaultColor},
+        {"unknown mode changes nothing", "ana", "*", false, conversations::kIconUser, conversations::kDefaultColor},
+        {"absent nick changes nothing", "zoe", "+", false, conversations::kIconUser, conversations::kDefaultColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(list.markIgnored(QString::fromLatin1(c.nick), QString::fromLatin1(c.mode)), c.matched);
+        EXPECT_EQ(list.at(1).icon, c.icon);
+        EXPECT_EQ(list.at(1).color, c.color);
+        EXPECT_EQ(list.at(2).icon, conversations::kIconUser);
+        EXPECT_EQ(seen.take().size(), c.matched ? 1 : 0);
+    }
+}
+
+// The indexes beside the entries must agree with a plain walk through them
+// after any mix of additions, removals and renames.
+TEST(UserListIndex, AgreesWithAPlainWalkAfterManyChanges)
+{
+    UserList list;
+    QList<UserEntry> reference;
+    QRandomGenerator random(20240611);
+    const QStringList pool = {"ana", "Ana", "ANA", "bob", "Bob", "carla", "dan", "eva", "@x", ""};
+    const QStringList ips = {"ip1", "ip2", "ip3", ""};
+
+    auto walkExact = [&](const QString& nick) {
+        for (int i = 0; i < reference.size(); ++i)
+            if (reference[i].nick == nick)
+                return i;
+        return -1;
+    };
+    auto walkCaseless = [&](const QString& nick) {
+        for (int i = 0; i < reference.size(); ++i)
+            if (reference[i].nick.compare(nick, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    auto walkIp = [&](const QString& ip) {
+        QList<int> rows;
+        for (int i = 0; i < reference.size(); ++i)
+            if (reference[i].virtualIp == ip)
+                rows.append(i);
+        return rows;
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+        const QString nick = pool[random.bounded(int(pool.size()))];
+        const QString ip = ips[random.bounded(int(ips.size()))];
+        switch (random.bounded(5)) {
+        case 0:
+        case 1:
+            list.add(nick, 1, ip);
+            reference.append(UserEntry{nick, 1, conversations::kDefaultColor, ip});
+            break;
+        case 2: {
+            const int row = walkExact(nick);
+            ASSERT_EQ(list.removeFirst(nick), row);
+            if (row >= 0)
+                reference.removeAt(row);
+            break;
+        }
+        case 3:
+            if (!reference.isEmpty()) {
+                const int row = random.bounded(int(reference.size()));
+                list.setVirtualIp(row, ip);
+                reference[row].virtualIp = ip;
+            }
+            break;
+        case 4:
+            if (random.bounded(40) == 0) {
+                list.clear();
+                reference.clear();
+            }
+            break;
+        }
+        ASSERT_EQ(list.count(), reference.size()) << "step " << step;
+        for (const QString& probe : pool) {
+            ASSERT_EQ(list.indexOf(probe), walkExact(probe)) << "step " << step;
+            ASSERT_EQ(list.indexOfCaseInsensitive(probe), walkCaseless(probe)) << "step " << step;
+        }
+        for (const QString& probe : ips)
+            ASSERT_EQ(list.rowsWithVirtualIp(probe), walkIp(probe)) << "step " << step;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,580 @@
+#include "display/Renderer.h"
+#include "display/SaveView.h"
+#include "platform/qt/ImageStore.h"
+#include "platform/qt/QtHtmlView.h"
+#include "support/FakeDialogs.h"
+#include "support/QtPrinters.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
+#include <memory>
+
+using namespace quibra;
+using platform::qt::QtHtmlView;
+
+namespace {
+
+const QString kLanguage = QStringLiteral("JavaRavude");
+
+QString statementFor(const QString& fragment)
+{
+    return QStringLiteral("document.writeln('") + display::EscapeForRavude(fragment) + QStringLiteral("');");
+}
+
+QString wrapped(const QString& inner, int border = 0)
+{
+    return QStringLiteral("<table border=%1 cellpadding=0 cellspacing=0 width=100%>").arg(border) + inner +
+           QStringLiteral("</table>");
+}
+
+QPixmap solid(int w, int h, Qt::GlobalColor colour = Qt::red)
+{
+    QPixmap p(w, h);
+    p.fill(colour);
+    return p;
+}
+
+class FakeImageStore final : public platform::qt::ImageStore {
+public:
+    void setAllowedFolders(const QStringList&) override {}
+    QPixmap pixmap(const QUrl& url) override
+    {
+        asked.append(url);
+        return pixmaps.value(url, placeholder);
+    }
+    QList<QUrl> asked;
+    QHash<QUrl, QPixmap> pixmaps;
+    QPixmap placeholder = solid(4, 4, Qt::gray);
+};
+
+// Runs one turn of the event loop: what a flood of appends waits for.
+void turn()
+{
+    QCoreApplication::processEvents();
+}
+
+struct ViewFixture : ::testing::Test {
+    FakeImageStore store;
+    QList<QUrl> opened;
+    std::unique_ptr<QtHtmlView> view;
+    QTextBrowser* browser = nullptr;
+    QTextDocument* doc = nullptr;
+
+    explicit ViewFixture(bool withStore = true)
+    {
+        view = std::make_unique<QtHtmlView>(nullptr, withStore ? &store : nullptr,
+                                             [this](const QUrl& url) { opened.append(url); });
+        browser = qobject_cast<QTextBrowser*>(view->widget());
+        doc = browser->document();
+        browser->resize(640, 400);
+        browser->show();
+    }
+
+    bool append(const QString& fragment) { return view->execScript(statementFor(fragment), kLanguage); }
+    bool message(const QString& text, int separate = 0)
+    {
+        display::RenderSettings settings;
+        settings.SeparateMessages = separate;
+        return view->execScript(display::roomViewStatement(text, settings, display::ViewKind::Main), kLanguage);
+    }
+    int lineCount() const { return int(view->documentHtml().count(u'\n')); }
+    QRect blockRect(const QTextBlock& block) const
+    {
+        return doc->documentLayout()
+            ->blockBoundingRect(block)
+            .translated(-browser->horizontalScrollBar()->value(), -browser->verticalScrollBar()->value())
+            .toAlignedRect();
+    }
+    // The block whose text shows at the top of the view.
+    QString topText() const { return browser->cursorForPosition(QPoint(4, 4)).block().text(); }
+};
+
+TEST_F(ViewFixture, SourceKeepsEveryLatin1CharacterExactly)
+{
+    const QString start = QStringLiteral("<STYLE type=text/css>BODY { background-color: black;}</STYLE>");
+    view->setDocumentHtml(start);
+    QString expected = start;
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const QString fragment = QStringLiteral("<b>") + QChar(code) + QStringLiteral("</b>");
+        ASSERT_TRUE(append(fragment));
+        QString kept = fragment;
+        kept.remove(u'\r').remove(u'\n');  // the escaper drops them
+        expected += kept + u'\n';
+        EXPECT_TRUE(view->documentHtml().endsWith(kept + u'\n'));
+    }
+    turn();
+    EXPECT_EQ(view->documentHtml(), expected);
+    EXPECT_EQ(doc->blockCount(), 256);
+}
+
+struct Refused {
+    const char* name;
+    QString statement;
+    QString language;
+};
+
+TEST_F(ViewFixture, RefusedScriptsRunNothing)
+{
+    view->setDocumentHtml(QStringLiteral("<p>inicio</p>"));
+    const Refused cases[] = {
+        {"other function", "alert(1)", kLanguage},
+        {"write", "document.write('x');", kLanguage},
+        {"second statement", "document.writeln('a');alert(1)", kLanguage},
+        {"unterminated", "document.writeln('a", kLanguage},
+        {"other language", "document.writeln('a');", "JavaScript"},
+        {"empty language", "document.writeln('a');", ""},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(view->execScript(c.statement, c.language));
+        turn();
+        EXPECT_EQ(view->documentHtml(), QStringLiteral("<p>inicio</p>"));
+        EXPECT_EQ(doc->toPlainText(), QStringLiteral("inicio"));
+    }
+}
+
+TEST_F(ViewFixture, MessageClosingTheStringIsOneFragment)
+{
+    const QString text = QStringLiteral("x');alert(1);document.writeln('y");
+    display::RenderSettings settings;
+    const QString statement = display::roomViewStatement(text, settings, display::ViewKind::Main);
+    ASSERT_TRUE(view->execScript(statement, kLanguage));
+    turn();
+    const QString source = view->documentHtml();
+    EXPECT_EQ(source.count(u'\n'), 1);
+    EXPECT_TRUE(source.startsWith(QStringLiteral("<table border=0 ")));
+    EXPECT_TRUE(source.contains(text));
+    EXPECT_EQ(doc->blockCount(), 1);
+    EXPECT_TRUE(doc->toPlainText().contains(text));
+}
+
+TEST_F(ViewFixture, AppendsOfOneTurnAreDrawnTogether)
+{
+    QSignalSpy changes(doc, &QTextDocument::contentsChange);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(message(QStringLiteral("mensaje %1 :)").arg(i)));
+    EXPECT_TRUE(doc->isEmpty());  // nothing drawn before the turn ends
+    turn();
+    EXPECT_EQ(doc->blockCount(), 100);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_TRUE(doc->lastBlock().text().contains(QStringLiteral("mensaje 99")));
+}
+
+TEST_F(ViewFixture, ScreenStaysBoundedWhileSourceAndSavedFileKeepAll)
+{
+    view->setMaxBlocks(50);
+    int most = 0;
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(message(QStringLiteral("linea %1 \x03").arg(i) + QStringLiteral("4,1roja \x02negrita")));
+        if (i % 100 == 99) {
+            turn();
+            most = std::max(most, doc->blockCount());
+        }
+    }
+    EXPECT_LE(most, 50);
+    EXPECT_GE(doc->blockCount(), 40);
+    EXPECT_FALSE(doc->toPlainText().contains(QStringLiteral("linea 0 ")));
+    EXPECT_TRUE(doc->lastBlock().text().contains(QStringLiteral("linea 999 ")));
+    EXPECT_EQ(lineCount(), 1000);
+    EXPECT_TRUE(view->documentHtml().contains(QStringLiteral("linea 0 ")));
+
+    QTemporaryDir dir;
+    test::FakeDialogs dialogs;
+    const QString file = dir.filePath(QStringLiteral("sala.htm"));
+    dialogs.fileAnswers.push_back(file);
+    display::saveView(*view, dialogs);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), view->documentHtml().toUtf8() + "\r\n");
+}
+
+TEST_F(ViewFixture, TurnWithMoreMessagesThanTheScreenKeepsDrawsOnlyTheLast)
+{
+    view->setDocumentHtml(QStringLiteral("<p>aviso de conexion</p>"));
+    view->setMaxBlocks(20);
+    for (int i = 0; i < 500; ++i)
+        ASSERT_TRUE(message(QStringLiteral("linea %1 ").arg(i)));
+    turn();
+    EXPECT_LE(doc->blockCount(), 20);
+    EXPECT_TRUE(doc->lastBlock().text().contains(QStringLiteral("linea 499 ")));
+    EXPECT_FALSE(doc->toPlainText().contains(QStringLiteral("aviso")));
+    EXPECT_EQ(lineCount(), 500);
+    EXPECT_TRUE(view->documentHtml().startsWith(QStringLiteral("<p>aviso de conexion</p><table")));
+}
+
+TEST_F(ViewFixture, ScrollToTheBottomRightAfterAppendsShowsTheLastMessage)
+{
+    // Enough in one turn that Qt would lay the document out in steps.
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(message(QStringLiteral("linea %1").arg(i)));
+    view->scrollTo(0, 800000000);
+    turn();
+    QScrollBar* bar = browser->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_LE(blockRect(doc->lastBlock()).bottom(), browser->viewport()->height());
+    for (int i = 0; i < 3; ++i)
+        turn();  // the text edit's own late range update must agree
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Once more after a single append, drawn at once.
+    ASSERT_TRUE(message(QStringLiteral("ultima")));
+    view->flush();
+    view->scrollTo(0, 800000000);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(topText().size() > 0);
+    EXPECT_LE(blockRect(doc->lastBlock()).bottom(), browser->viewport()->height());
+
+    view->scrollTo(-50, -50);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(browser->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(ViewFixture, ReaderKeepsTheSameTextInViewWhileTheTopIsTrimmed)
+{
+    view->setMaxBlocks(100);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(message(QStringLiteral("linea %1 fin").arg(i)));
+    turn();
+    view->scrollTo(0, doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(60)).top());
+    const QString reading = topText();
+    ASSERT_TRUE(reading.contains(QStringLiteral("linea 60 ")));
+    for (int i = 100; i < 130; ++i)
+        ASSERT_TRUE(message(QStringLiteral("linea %1 fin").arg(i)));
+    turn();
+    ASSERT_LE(doc->blockCount(), 100);
+    ASSERT_FALSE(doc->firstBlock().text().contains(QStringLiteral("linea 0 ")));
+    EXPECT_EQ(topText(), reading);
+
+    view->setMaxBlocks(80);
+    EXPECT_LE(doc->blockCount(), 80);
+    EXPECT_EQ(topText(), reading);
+}
+
+TEST_F(ViewFixture, SettingTheDocumentDropsWhatWasNotDrawnYet)
+{
+    ASSERT_TRUE(append(QStringLiteral("viejo")));
+    view->setDocumentHtml(QStringLiteral("<p>nuevo</p>"));
+    turn();
+    EXPECT_EQ(view->documentHtml(), QStringLiteral("<p>nuevo</p>"));
+    EXPECT_EQ(doc->toPlainText(), QStringLiteral("nuevo"));
+    view->setDocumentHtml(QString());
+    turn();
+    EXPECT_EQ(view->documentHtml(), QString());
+    EXPECT_TRUE(doc->isEmpty());
+}
+
+TEST_F(ViewFixture, StylesOfOneMessageDoNotLeakIntoTheNext)
+{
+    ASSERT_TRUE(append(wrapped(QStringLiteral("<b><i><font color=red>abierto"))));
+    ASSERT_TRUE(append(QStringLiteral("<u>privado sin cerrar<br>")));
+    ASSERT_TRUE(append(wrapped(QStringLiteral("normal"))));
+    turn();
+    ASSERT_EQ(doc->blockCount(), 3);
+    const QTextCharFormat first = doc->firstBlock().begin().fragment().charFormat();
+    EXPECT_EQ(first.fontWeight(), QFont::Bold);
+    QTextCursor last(doc->lastBlock());
+    last.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(last.block().text(), QStringLiteral("normal"));
+    EXPECT_NE(last.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(last.charFormat().fontItalic());
+    EXPECT_FALSE(last.charFormat().fontUnderline());
+    EXPECT_NE(last.charFormat().foreground().color(), QColor(Qt::red));
+    // The private view's closing line break adds no empty line.
+    EXPECT_EQ(doc->findBlockByNumber(1).text(), QStringLiteral("privado sin cerrar"));
+}
+
+TEST_F(ViewFixture, SeparatedMessagesAreFramed)
+{
+    ASSERT_TRUE(message(QStringLiteral("con borde"), 1));
+    ASSERT_TRUE(message(QStringLiteral("sin borde"), 0));
+    turn();
+    ASSERT_EQ(doc->blockCount(), 2);
+    const QImage shot = browser->viewport()->grab().toImage();
+    const QRgb frame = browser->palette().color(QPalette::Mid).rgb();
+    const QRect framed = blockRect(doc->firstBlock()).adjusted(-1, -1, 1, 1);
+    const QRect plain = blockRect(doc->lastBlock());
+    EXPECT_EQ(shot.pixel(framed.left(), framed.center().y()), frame);
+    EXPECT_EQ(shot.pixel(framed.center().x(), framed.top()), frame);
+    EXPECT_EQ(shot.pixel(framed.right(), framed.center().y()), frame);
+    EXPECT_NE(shot.pixel(std::max(0, plain.left() - 1), plain.center().y()), frame);
+}
+
+TEST_F(ViewFixture, EmoticonsComeFromTheStoreAsInlineImages)
+{
+    const QUrl url(QStringLiteral("quibra:/emoticons/00.gif"));
+    store.pixmaps[url] = solid(10, 10);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(message(QStringLiteral("hola :) que tal %1").arg(i)));
+    turn();
+    browser->viewport()->grab();
+    EXPECT_TRUE(store.asked.contains(url));
+    // Qt's importer would make each image a text frame, each slowing every
+    // later layout; they must be plain inline objects.
+    EXPECT_TRUE(doc->rootFrame()->childFrames().isEmpty());
+    int images = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                EXPECT_EQ(f.toImageFormat().name(), url.toString());
+                EXPECT_FALSE(f.isAnchor());
+                ++images;
+            }
+        }
+    }
+    EXPECT_EQ(images, 20);
+}
+
+TEST_F(ViewFixture, ImagesKeepTheirOrderAndTheTextFormatAroundThem)
+{
+    ASSERT_TRUE(append(wrapped(QStringLiteral("<b>a<img src='uno.gif'><IMG SRC=\"dos.gif\"></b> b "
+                                              "<img src=tres.gif width=8 height=9>"))));
+    turn();
+    QStringList names;
+    QList<bool> bold;
+    for (auto it = doc->firstBlock().begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (!f.isImageFormat())
+            continue;
+        for (int i = 0; i < it.fragment().length(); ++i) {
+            names.append(f.toImageFormat().name());
+            bold.append(f.fontWeight() == QFont::Bold);
+        }
+    }
+    EXPECT_EQ(names, (QStringList{"uno.gif", "dos.gif", "tres.gif"}));
+    EXPECT_EQ(bold, (QList<bool>{true, true, false}));
+    EXPECT_EQ(doc->firstBlock().text(), QStringLiteral("a\ufffc\ufffc b \ufffc"));
+}
+
+TEST_F(ViewFixture, ArrivingImageIsLaidOutAndAnimationFramesRepaint)
+{
+    const QUrl url(QStringLiteral("quibra:/pictures/1.gif"));
+    ASSERT_TRUE(message(QStringLiteral("mira //00 esto")));
+    ASSERT_TRUE(message(QStringLiteral("sin imagen")));
+    turn();
+    browser->viewport()->grab();
+    ASSERT_TRUE(store.asked.contains(url));
+    const int before = blockRect(doc->firstBlock()).height();
+    const int otherTop = blockRect(doc->lastBlock()).top();
+
+    store.pixmaps[url] = solid(60, 60);
+    emit store.imageReady(url);
+    turn();
+    EXPECT_EQ(doc->resource(QTextDocument::ImageResource, url).value<QPixmap>().size(), QSize(60, 60));
+    EXPECT_GE(blockRect(doc->firstBlock()).height(), std::max(60, before + 40));
+    EXPECT_GT(blockRect(doc->lastBlock()).top(), otherTop);
+
+    const QPixmap next = solid(60, 60, Qt::blue);
+    store.pixmaps[url] = next;
+    emit store.frameChanged(url);
+    EXPECT_EQ(doc->resource(QTextDocument::ImageResource, url).value<QPixmap>().cacheKey(), next.cacheKey());
+}
+
+TEST_F(ViewFixture, LoadResourceAsksOnlyTheStore)
+{
+    const QUrl local = QUrl::fromLocalFile(QStringLiteral("/etc/hostname"));
+    store.pixmaps[local] = solid(3, 3);
+    const QVariant image = browser->loadResource(QTextDocument::ImageResource, local);
+    EXPECT_EQ(store.asked, QList<QUrl>{local});
+    EXPECT_EQ(image.value<QPixmap>().size(), QSize(3, 3));
+    EXPECT_TRUE(browser->loadResource(QTextDocument::StyleSheetResource, local).toByteArray().isEmpty());
+    EXPECT_TRUE(browser->loadResource(QTextDocument::HtmlResource, local).toByteArray().isEmpty());
+}
+
+#ifdef Q_OS_LINUX
+// Names of files opened or read inside a folder while it lives.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS);
+    }
+    ~OpenWatch() { ::close(fd_); }
+    QStringList opened() const
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0 && !(e->mask & IN_ISDIR))
+                    names.append(QString::fromLocal8Bit(e->name));
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd_;
+};
+#endif
+
+struct NoStoreFixture : ViewFixture {
+    NoStoreFixture() : ViewFixture(false) {}
+};
+
+TEST_F(NoStoreFixture, LocalFilesNamedInTheDocumentAreNeverRead)
+{
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+    ASSERT_TRUE(solid(20, 30).save(secret));
+    const QString css = dir.filePath(QStringLiteral("style.css"));
+    {
+        QFile f(css);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("body { color: red }");
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());  // so that a relative name would find the file
+#ifdef Q_OS_LINUX
+    OpenWatch watch(dir.path());
+#endif
+
+    view->setDocumentHtml(QStringLiteral("<html><head><link rel=stylesheet type=text/css href='%1'>"
+                                         "<STYLE type=text/css>BODY { background: url(%2);}</STYLE></head>"
+                                         "<body background='%2'>hola <img src='%2'></body></html>")
+                              .arg(css, secret));
+    const QString sources[] = {secret, QUrl::fromLocalFile(secret).toString(), QStringLiteral("secret.png"),
+                               QStringLiteral("/etc/passwd"), QStringLiteral("file:///etc/hostname")};
+    for (const QString& src : sources)
+        ASSERT_TRUE(append(QStringLiteral("<img src='%1'> <IMG SRC=\"%1\">").arg(src)));
+    turn();
+    browser->viewport()->grab();
+
+#ifdef Q_OS_LINUX
+    EXPECT_EQ(watch.opened(), QStringList());
+#endif
+    QDir::setCurrent(previous);
+    for (const QString& src : sources) {
+        SCOPED_TRACE(src.toStdString());
+        const QVariant loaded = browser->loadResource(QTextDocument::ImageResource, QUrl(src));
+        EXPECT_LE(loaded.value<QPixmap>().width(), 1);
+        EXPECT_LE(doc->resource(QTextDocument::ImageResource, QUrl(src)).value<QPixmap>().width(), 1);
+        EXPECT_TRUE(browser->loadResource(QTextDocument::StyleSheetResource, QUrl(src)).toByteArray().isEmpty());
+    }
+    EXPECT_NE(doc->firstBlock().charFormat().foreground().color(), QColor(Qt::red));
+}
+
+struct LinkCase {
+    const char* name;
+    QString href;
+    bool opens;
+};
+
+const LinkCase kLinks[] = {
+    {"script", "javascript:alert(1)", false},
+    {"local file", "file:///etc/passwd", false},
+    {"secure web", "https://example.org/a", true},
+    {"web", "http://example.org/b", true},
+    {"relative", "otra.html", false},
+    {"irc", "irc://irc.example.org/sala", false},
+};
+
+struct LinkFixture : ViewFixture {
+    LinkFixture()
+    {
+        for (const LinkCase& c : kLinks)
+            append(wrapped(QStringLiteral("<a href='%1'>enlace</a> texto").arg(c.href)));
+        turn();
+    }
+    QList<QUrl> expectedOpened() const
+    {
+        QList<QUrl> urls;
+        for (const LinkCase& c : kLinks) {
+            if (c.opens)
+                urls.append(QUrl(c.href));
+        }
+        return urls;
+    }
+};
+
+TEST_F(LinkFixture, ClickedLinksOpenOnlyWebAddresses)
+{
+    int block = 0;
+    for (const LinkCase& c : kLinks) {
+        SCOPED_TRACE(c.name);
+        QTextCursor at(doc->findBlockByNumber(block++));
+        at.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 3);
+        const qsizetype before = opened.size();
+        QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(at).center());
+        EXPECT_EQ(opened.size(), before + (c.opens ? 1 : 0));
+    }
+    EXPECT_EQ(opened, expectedOpened());
+    EXPECT_TRUE(browser->source().isEmpty());
+    EXPECT_EQ(doc->blockCount(), int(std::size(kLinks)));
+}
+
+TEST_F(LinkFixture, KeyboardActivatedLinksOpenOnlyWebAddresses)
+{
+    browser->activateWindow();
+    browser->setFocus();
+    for (const LinkCase& c : kLinks) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(browser, Qt::Key_Tab);
+        QTest::keyClick(browser, Qt::Key_Return);
+    }
+    EXPECT_EQ(opened, expectedOpened());
+    EXPECT_TRUE(browser->source().isEmpty());
+}
+
+TEST(CompactSource, GivesBackExactlyWhatWasKept)
+{
+    QRandomGenerator rng(7);
+    platform::qt::CompactSource kept;
+    QString plain = QStringLiteral("inicio");
+    kept.assign(plain);
+    // Random pieces, lone surrogates included, across many chunk boundaries.
+    while (plain.size() < 300000) {
+        QString piece(qsizetype(rng.bounded(1, 3000)), Qt::Uninitialized);
+        for (QChar& c : piece)
+            c = QChar(char16_t(rng.bounded(0, 0x10000)));
+        kept.append(piece);
+        plain += piece;
+    }
+    EXPECT_EQ(kept.size(), plain.size());
+    EXPECT_TRUE(kept.text() == plain);
+    kept.assign(QStringLiteral("otra"));
+    EXPECT_EQ(kept.text(), QStringLiteral("otra"));
+}
+
+TEST(CompactSource, ChatTextTakesAFractionOfItsSize)
+{
+    platform::qt::CompactSource kept;
+    display::RenderSettings settings;
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = QStringLiteral("<b> usuario%1 :</B>  hola \x03").arg(i % 40) +
+                             QStringLiteral("4,1que tal :) todo bien por alla? ;) mensaje numero ") +
+                             QString::number(i * 7919);
+        kept.append(display::roomViewStatement(text, settings, display::ViewKind::Main));
+        kept.append(u"\n");
+    }
+    EXPECT_LT(kept.memoryBytes(), kept.size() * qsizetype(sizeof(QChar)) / 5);
+}
+
+}  // namespace
