@@ -8,8 +8,10 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtHtmlView.h"
 #include "platform/qt/KeychainSecretStore.h"
+#include "platform/qt/NetworkImageStore.h"
 #include "platform/qt/QtSocket.h"
 #include "ui/MainWindowView.h"
+#include "ui/RoomWindowView.h"
 #include "ui/Skin.h"
 
 #include <QApplication>
@@ -31,9 +33,20 @@ int runClient(int argc, char** argv)
     platform::qt::QtDesktop desktop;
     ChatSession session;
     platform::qt::KeychainSecretStore keyring;
-    platform::qt::QtHtmlView mainView;
+    platform::qt::NetworkImageStore images;
+    images.setAllowedFolders({session.EmoticonBaseUrl, session.PictureBaseUrl});
+    // Links in the chat open in the browser; the view lets only http and https through.
+    auto openLink = [&desktop](const QUrl& url) { desktop.openAddress(url.toString()); };
+    platform::qt::QtHtmlView mainView(nullptr, &images, openLink);
     FrmMain frmMain(session, {socket, clock, dialogs, desktop, keyring}, mainView,
-                    [] { return std::make_unique<platform::qt::QtHtmlView>(); });
+                    [&images, openLink] { return std::make_unique<platform::qt::QtHtmlView>(nullptr, &images, openLink); });
+    QObject::connect(&frmMain.roomWindows(), &conversations::RoomWindows::opened, &frmMain,
+                     [](conversations::FrmRoom* room) {
+                         auto& view = static_cast<platform::qt::QtHtmlView&>(room->view());
+                         auto* window = new ui::RoomWindowView(*room, view.widget());
+                         window->setAttribute(Qt::WA_DeleteOnClose);
+                         window->show();
+                     });
     frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);

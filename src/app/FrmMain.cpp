@@ -235,6 +235,70 @@ void FrmMain::ownNickChanged(const QString& NickNuevo)
     emit boxesChanged();
 }
 
+bool FrmMain::mainListReleased(int row, bool rightButton)
+{
+    const QString nick = row >= 0 && row < mainList_.count() ? mainList_.at(row).nick : QString();
+    session_.SelectedNick = nick;
+    return rightButton && !nick.isEmpty();
+}
+
+void FrmMain::mainListDoubleClicked(int row)
+{
+    if (row >= 0 && row < mainList_.count())
+        Abre_Privado(mainList_.at(row).nick);
+}
+
+QString FrmMain::ignoreCaption() const
+{
+    const QString& nick = session_.SelectedNick;
+    return (IsIgnored(nick) ? QStringLiteral("Designorar a: ") : QStringLiteral("Ignorar a: ")) + nick;
+}
+
+void FrmMain::popupPrivateFree()
+{
+    dialogs_.inputBox(QStringLiteral("Introduce Nick con quien quieres comunicarte."), QString(), QString(),
+                      [this](const QString& nick) {
+                          if (!nick.trimmed().isEmpty())
+                              Abre_Privado(nick.trimmed());
+                      });
+}
+
+void FrmMain::popupCopyNick()
+{
+    dialogs_.setClipboardText(session_.SelectedNick);
+    session_.SelectedNick.clear();
+}
+
+void FrmMain::popupIgnore()
+{
+    const QString nick = session_.SelectedNick;
+    if (nick.isEmpty())
+        return;
+    const bool ignore = ignoreCaption() == QStringLiteral("Ignorar a: ") + nick;
+    SetIgnore(nick, ignore ? QStringLiteral("+") : QStringLiteral("-"));
+    // The server silences the nick too.
+    cmdServer_Click((ignore ? QStringLiteral("/silence +") : QStringLiteral("/silence -")) + nick);
+}
+
+void FrmMain::popupWhois()
+{
+    if (!session_.SelectedNick.isEmpty())
+        send(QStringLiteral("WHOIS ") + session_.SelectedNick);
+}
+
+void FrmMain::popupProfile()
+{
+    if (profileAvailable() && !session_.SelectedNick.isEmpty())
+        desktop_.openAddress(session_.connection.ProfileUrl + session_.SelectedNick);
+}
+
+void FrmMain::ignoreRoom(bool ignore)
+{
+    const QStringList nicks = mainList_.nicks();
+    for (const QString& nick : nicks)
+        SetIgnore(nick, ignore ? QStringLiteral("+") : QStringLiteral("-"));
+}
+
 void FrmMain::saveView(platform::HtmlView& view)
 {
     display::saveView(view, dialogs_);

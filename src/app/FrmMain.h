@@ -81,6 +81,20 @@ public:
     // "Guardar" of the main window.
     void saveMainView() { saveView(mainView_); }
 
+    // The main user list: a release over `row` (-1: none); true when the pop-up should open.
+    bool mainListReleased(int row, bool rightButton);
+    void mainListDoubleClicked(int row);
+    // Pop-up entries acting on SelectedNick.
+    QString ignoreCaption() const;
+    void popupPrivateFree();  // "Privado Libre"
+    void popupCopyNick();     // "Copiar Nick"
+    void popupIgnore();       // "Ignorar a: " / "Designorar a: "
+    void popupWhois();        // "Quien es: "
+    bool profileAvailable() const { return session_.connection.ProfileUrl != QStringLiteral("NO DISPONIBLE"); }
+    void popupProfile();      // "Perfil de : "
+    // "Ignorar Sala" / "Designorar Sala": every user of the main room.
+    void ignoreRoom(bool ignore);
+
     void ConnectarChat();
     void processCommand(const QString& line);
 

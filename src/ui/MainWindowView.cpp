@@ -1,8 +1,11 @@
 #include "ui/MainWindowView.h"
 
 #include "ui/ComposerBar.h"
+#include "ui/UserListView.h"
 
 #include <QActionGroup>
+#include <QCursor>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -105,9 +108,11 @@ void MainWindowView::buildMenus()
     addPending(archivo, QStringLiteral("Cambiar de Nick"));
     archivo->addSeparator();
     addPending(archivo, QStringLiteral("Memos"));
-    addPending(archivo, QStringLiteral("Guardar"));
+    connect(archivo->addAction(QStringLiteral("Guardar")), &QAction::triggered, this,
+            [this] { logic_.saveMainView(); });
     archivo->addSeparator();
-    addPending(archivo, QStringLiteral("Cerrar Sub-Salas"));
+    connect(archivo->addAction(QStringLiteral("Cerrar Sub-Salas")), &QAction::triggered, this,
+            [this] { logic_.roomWindows().Cierra_Todas(); });
     QAction* close = archivo->addAction(QStringLiteral("Cerrar"));
     connect(close, &QAction::triggered, this, &QWidget::close);
 
@@ -115,8 +120,10 @@ void MainWindowView::buildMenus()
     QAction* clear = acciones->addAction(QStringLiteral("Limpiar Chat"));
     connect(clear, &QAction::triggered, this, [this] { logic_.clearChat(); });
     acciones->addSeparator();
-    addPending(acciones, QStringLiteral("Ignorar Sala"));
-    addPending(acciones, QStringLiteral("Designorar Sala"));
+    connect(acciones->addAction(QStringLiteral("Ignorar Sala")), &QAction::triggered, this,
+            [this] { logic_.ignoreRoom(true); });
+    connect(acciones->addAction(QStringLiteral("Designorar Sala")), &QAction::triggered, this,
+            [this] { logic_.ignoreRoom(false); });
     acciones->addSeparator();
     addPending(acciones, QStringLiteral("Establecer Estado"));
     addPending(acciones, QStringLiteral("Estado Presente"));
@@ -219,8 +226,14 @@ QWidget* MainWindowView::buildCentral()
     left_->addWidget(statusPanel);
 
     right_ = new QStackedWidget;
-    users_ = makeList({QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual"), QStringLiteral("Estado")},
-                      QStringLiteral("ListView1"));
+    users_ = new UserListView(logic_.mainList(),
+                              {QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual"), QStringLiteral("Estado")});
+    users_->setObjectName(QStringLiteral("ListView1"));
+    connect(users_, &UserListView::entryDoubleClicked, this, [this](int row) { logic_.mainListDoubleClicked(row); });
+    connect(users_, &UserListView::released, this, [this](int row, Qt::MouseButton button) {
+        if (logic_.mainListReleased(row, button == Qt::RightButton))
+            showUserPopup();
+    });
     rooms_ = makeList({QStringLiteral("Canal"), QStringLiteral("Usuarios"), QStringLiteral("Descripcion")},
                       QStringLiteral("ListView2"));
     right_->addWidget(users_);
@@ -241,6 +254,29 @@ QWidget* MainWindowView::buildBottomBar()
 {
     composer_ = new ComposerBar(logic_);
     return composer_;
+}
+
+void MainWindowView::showUserPopup()
+{
+    const QString nick = logic_.SelectedNick();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QStringLiteral("Privado Libre")), &QAction::triggered, this,
+            [this] { logic_.popupPrivateFree(); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Copiar Nick")), &QAction::triggered, this,
+            [this] { logic_.popupCopyNick(); });
+    connect(menu->addAction(QStringLiteral("Mencionar")), &QAction::triggered, this,
+            [this, nick] { composer_->mention(nick); });
+    menu->addSeparator();
+    connect(menu->addAction(logic_.ignoreCaption()), &QAction::triggered, this, [this] { logic_.popupIgnore(); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Quien es: ") + nick), &QAction::triggered, this,
+            [this] { logic_.popupWhois(); });
+    if (logic_.profileAvailable())
+        connect(menu->addAction(QStringLiteral("Perfil de : ") + nick), &QAction::triggered, this,
+                [this] { logic_.popupProfile(); });
+    menu->popup(QCursor::pos());
 }
 
 void MainWindowView::refreshBoxes()

@@ -17,6 +17,7 @@ class QTreeWidget;
 namespace quibra::ui {
 
 class ComposerBar;
+class UserListView;
 
 class MainWindowView : public QMainWindow {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     QLineEdit* roomBox() const { return txtChannel_; }
     QLineEdit* passwordBox() const { return txtPass_; }
     QWidget* chatView() const { return chatView_; }
-    QTreeWidget* userList() const { return users_; }
+    UserListView* userList() const { return users_; }
     QTreeWidget* roomList() const { return rooms_; }
     QStackedWidget* leftStack() const { return left_; }
     QStackedWidget* rightStack() const { return right_; }
@@ -41,6 +42,7 @@ private:
     QWidget* buildCentral();
     QWidget* buildBottomBar();
     void refreshBoxes();
+    void showUserPopup();
     void refreshPanels();
     void refreshConnection(bool connected);
 
@@ -54,7 +56,7 @@ private:
     QLineEdit* txtNick_ = nullptr;
     QLineEdit* txtChannel_ = nullptr;
     QLineEdit* txtPass_ = nullptr;
-    QTreeWidget* users_ = nullptr;
+    UserListView* users_ = nullptr;
     QTreeWidget* rooms_ = nullptr;
     QLabel* roomLabel_ = nullptr;
     QLabel* stateLabel_ = nullptr;

@@ -10,6 +10,8 @@
 #include "support/RawIrcClient.h"
 #include "support/WaitFor.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace quibra;
@@ -104,6 +106,66 @@ TEST_F(NgircdFixture, ServerPingIsAnsweredAndQuitIsReported)
     EXPECT_TRUE(waitFor([&] { return !frm.isConnected(); }));
     EXPECT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("<!> Desonectado al Servidor !")); }))
         << frm.status().text().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NgircdFixture, SecondRoomWindowStylesFarewellAndIgnore)
+{
+    const QString R = QString(QChar(15));
+    const QString B = QString(QChar(2));
+    test::RawIrcClient ana(QStringLiteral("ana"));
+    ASSERT_TRUE(ana.connectAndRegister(server.port()));
+    ana.sendLine(QStringLiteral("JOIN #sala"));
+    ana.sendLine(QStringLiteral("JOIN #otra"));
+    ASSERT_FALSE(ana.waitForLine(QStringLiteral("JOIN :#otra")).isEmpty());
+
+    connectClient(QStringLiteral("prueba"));
+    ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba")); }));
+    ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("ana")); }));
+
+    // The command line joins a second room: its window opens with the names reply's users.
+    frm.cmdServer_Click(QStringLiteral("/join #otra"));
+    ASSERT_TRUE(waitFor([&] {
+        conversations::FrmRoom* room = frm.roomWindows().find(QStringLiteral("otra"));
+        return room && room->users().contains(QStringLiteral("ana")) && room->users().contains(QStringLiteral("prueba"));
+    })) << frm.status().text().toStdString();
+    conversations::FrmRoom* otra = frm.roomWindows().find(QStringLiteral("otra"));
+
+    // Styles and ornaments in the main room reach the other client byte for byte.
+    frm.composer().setOrnamentTexts(QStringLiteral("*"), QStringLiteral("*"));
+    frm.toggleBold();
+    ASSERT_TRUE(frm.cmdChat_Click(QStringLiteral("hola sala")));
+    const QString expectedMain = ":prueba!~pruebaPASS@127.0.0.1 PRIVMSG #sala :*" + R + B + "hola sala" + R + R + "*" + R;
+    EXPECT_EQ(ana.waitForLine(QStringLiteral("PRIVMSG #sala")), expectedMain);
+
+    // The room window sends with its own codes (bold off there) and the same ornaments.
+    otra->setText2(QStringLiteral("hola otra"));
+    otra->enterPressed();
+    EXPECT_EQ(ana.waitForLine(QStringLiteral("PRIVMSG #otra")),
+              ":prueba!~pruebaPASS@127.0.0.1 PRIVMSG #otra :*" + R + "hola otra" + R + R + "*" + R);
+
+    // A message of ana in the second room shows in that window's view.
+    ana.sendLine(QStringLiteral("PRIVMSG #otra :mensaje en otra"));
+    auto& otraView = static_cast<test::FakeHtmlView&>(otra->view());
+    EXPECT_TRUE(waitFor([&] { return otraView.statements.join(QString()).contains(QStringLiteral("mensaje en otra")); }));
+
+    // Closing the window says goodbye with the farewell.
+    otra->close();
+    EXPECT_FALSE(ana.waitForLine(QStringLiteral("PART #otra :Zuv_Platicon [http://quibra.example.org Bye :D ]"))
+                     .isEmpty());
+
+    // Ignoring ana hides her messages.
+    frm.SetIgnore(QStringLiteral("ana"), QStringLiteral("+"));
+    ana.sendLine(QStringLiteral("PRIVMSG #sala :no me ves"));
+    ana.sendLine(QStringLiteral("PING :marca"));
+    ASSERT_FALSE(ana.waitForLine(QStringLiteral("PONG")).isEmpty());
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(viewHas(QStringLiteral("no me ves")));
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
 }  // namespace
