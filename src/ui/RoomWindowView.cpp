@@ -28,6 +28,8 @@ QToolButton* styleButton(const QString& name, const QString& toolTip)
     auto* b = new QToolButton;
     b->setObjectName(name);
     b->setToolTip(toolTip);
+    // Drawn pressed while its style is on; the logic decides, the click only asks.
+    b->setCheckable(true);
     b->setFixedSize(28, 26);
     return b;
 }
@@ -210,9 +212,11 @@ QWidget* RoomWindowView::buildStylePanel()
     fore_ = new QComboBox;
     fore_->setObjectName(QStringLiteral("ImageCombo1"));
     fillColorCombo(fore_, false);
+    fore_->setPlaceholderText(QStringLiteral("Color"));
     back_ = new QComboBox;
     back_->setObjectName(QStringLiteral("ImageCombo2"));
     fillColorCombo(back_, true);
+    back_->setPlaceholderText(QStringLiteral("Fondo"));
     grid->addWidget(fore_, 1, 0);
     grid->addWidget(back_, 1, 1);
     connect(fore_, &QComboBox::activated, this, [this](int index) {
@@ -233,8 +237,11 @@ void RoomWindowView::refreshStyles()
     bold_->setText(logic_->boldCaption());
     underline_->setText(logic_->underlineCaption());
     italic_->setText(logic_->italicCaption());
-    // The input box shows what is typed in the chosen styles.
     const conversations::RoomStyleCodes& codes = logic_->styleCodes();
+    bold_->setChecked(!codes.Bold.isEmpty());
+    underline_->setChecked(!codes.Underline.isEmpty());
+    italic_->setChecked(!codes.Italic.isEmpty());
+    // The input box shows what is typed in the chosen styles.
     QFont font = input_->font();
     font.setBold(!codes.Bold.isEmpty());
     font.setUnderline(!codes.Underline.isEmpty());

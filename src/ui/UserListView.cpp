@@ -181,9 +181,16 @@ UserListView::UserListView(UserList& list, const QStringList& columns, QWidget* 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(kIconSide, kIconSide));
-    header()->setStretchLastSection(true);
+    // The nick takes what the other columns leave; they stay narrow and show
+    // their full text as a tooltip.
+    header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    header()->resizeSection(0, 130);
+    header()->setMinimumSectionSize(40);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < columns.size(); ++column) {
+        header()->setSectionResizeMode(column, QHeaderView::Interactive);
+        header()->resizeSection(column, 84);
+    }
 }
 
 void UserListView::mouseReleaseEvent(QMouseEvent* event)
