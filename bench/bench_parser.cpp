@@ -26,6 +26,8 @@ public:
     void RoomMsg(const QString& says, const QString&) override { sent += says.size(); }
     bool IsIgnored(const QString&) const override { return false; }
     void SetIgnore(const QString&, const QString&) override {}
+    Whois& whois() override { return who; }
+    Whois who;
     ConnectionState state;
     OptionSwitches opts;
     FloodGuard flood;

@@ -217,6 +217,30 @@ void FrmMain::roomWindowMessage(const QString& room, const QString& html)
     rooms_.deliver(room, html);
 }
 
+void FrmMain::addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon)
+{
+    emit roomListRow(room, users, topic, icon);
+}
+
+bool FrmMain::isInRoom(const QString& room) const
+{
+    if (QStringLiteral("#") + room == txtChannel_)
+        return true;
+    return rooms_.find(room) != nullptr;
+}
+
+void FrmMain::nickSetByServer(const QString& nick)
+{
+    membership_.NewNick = nick;
+    setNickBox(nick);
+}
+
+void FrmMain::setNickBox(const QString& nick)
+{
+    txtNick_ = nick;
+    emit boxesChanged();
+}
+
 void FrmMain::Abre_Privado(const QString& nick)
 {
     if (!nick.trimmed().isEmpty())
@@ -313,6 +337,7 @@ void FrmMain::ShowAlert(const QString& body, const QString& title, const QString
 void FrmMain::ConnectarChat()
 {
     mainList_.clear();
+    session_.connection.NickFallbacks = 0;
     const irc::ConnectionState& c = session_.connection;
     txtNick_ = c.CurrentNick;
     txtChannel_ = c.CurrentChannel;

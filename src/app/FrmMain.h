@@ -62,6 +62,13 @@ public:
     void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje) override;
     QStringList openRoomWindows() const override;
     void roomWindowMessage(const QString& room, const QString& html) override;
+    void messageBox(const platform::MessageBoxRequest& request) override { dialogs_.messageBox(request, {}); }
+    Whois& whois() override { return whois_; }
+    void showWhois(const Whois& result) override { emit whoisReady(result); }
+    void addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon) override;
+    bool isInRoom(const QString& room) const override;
+    void nickSetByServer(const QString& nick) override;
+    void setNickBox(const QString& nick) override;
 
     // RoomHost
     bool socketConnected() const override { return connection_.socketConnected(); }
@@ -135,6 +142,10 @@ signals:
     void panelsChanged();
     void captionChanged();
     void connectionChanged(bool connected);
+    // The end of a whois: the whois window shows it.
+    void whoisReady(const quibra::irc::IrcContext::Whois& result);
+    // A row of the server's room list arrived.
+    void roomListRow(const QString& room, const QString& users, const QString& topic, int icon);
     // A private window was asked for (until private windows exist).
     void privateWindowRequested(const QString& nick);
     // A private message arrived (until private windows exist it is shown in the main view).
@@ -161,6 +172,7 @@ private:
     QString txtChannel_;
     QString TxtPass_;
     conversations::UserList mainList_;
+    Whois whois_;
     LeftPanel leftPanel_ = LeftPanel::Chat;
     RightPanel rightPanel_ = RightPanel::Users;
 };

@@ -151,9 +151,14 @@ void appendFontClosers(QString& text)
     // One closing tag for every blank-separated piece that mentions "font",
     // counted on the text as it stood before.
     int pieces = 0;
-    for (QStringView piece : QStringView(text).split(u' ')) {
-        if (piece.contains(QStringLiteral("font")))
+    qsizetype countedPiece = -1;  // start of the last piece counted
+    const QString font = QStringLiteral("font");
+    for (qsizetype at = text.indexOf(font); at >= 0; at = text.indexOf(font, at + 1)) {
+        const qsizetype pieceStart = text.lastIndexOf(u' ', at) + 1;
+        if (pieceStart != countedPiece) {
             ++pieces;
+            countedPiece = pieceStart;
+        }
     }
     for (int i = 0; i < pieces; ++i)
         text += QStringLiteral("</font>");

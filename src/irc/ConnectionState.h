@@ -15,6 +15,9 @@ struct ConnectionState {
     bool IsConnected = false;
     bool IsOperator = false;
     QString ProfileUrl = QStringLiteral("NO DISPONIBLE");
+    // The nick the server last refused, and how many fallbacks were tried since.
+    QString FailedNick;
+    int NickFallbacks = 0;
 };
 
 }  // namespace quibra::irc

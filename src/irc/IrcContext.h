@@ -7,6 +7,7 @@
 #include "irc/FloodGuard.h"
 #include "irc/LineParser.h"
 #include "irc/OptionSwitches.h"
+#include "platform/Dialogs.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,30 @@ public:
     // Ignore list.
     virtual bool IsIgnored(const QString& nick) const = 0;
     virtual void SetIgnore(const QString& nick, const QString& mode) = 0;
+
+    // A message box (never blocks).
+    virtual void messageBox(const platform::MessageBoxRequest& request) { (void)request; }
+
+    // The whois replies collected so far.
+    struct Whois {
+        QString WhoNick, WhoUserHost, WhoRealName, WhoServer, WhoChannels, WhoRegistered;
+    };
+    virtual Whois& whois() = 0;
+    // The end of a whois: show what was collected.
+    virtual void showWhois(const Whois& result) { (void)result; }
+
+    // One row of the server's room list; `icon` 5 for a room the user is in, 6 otherwise.
+    virtual void addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon)
+    {
+        (void)room, (void)users, (void)topic, (void)icon;
+    }
+    // Whether the user is in `room` (name without "#"): the main room or an open room window.
+    virtual bool isInRoom(const QString& room) const { (void)room; return false; }
+
+    // The own nick as the server set it (396): the nick box and the last asked-for nick.
+    virtual void nickSetByServer(const QString& nick) { (void)nick; }
+    // The main window's nick box.
+    virtual void setNickBox(const QString& nick) { (void)nick; }
 
     // A pop-up alert.
     virtual void ShowAlert(const QString& body, const QString& title, const QString& link)

@@ -1,6 +1,25 @@
 #include "irc/NumericReplies.h"
 
+#include "common/Text.h"
+#include "irc/Messages.h"
+
 namespace quibra::irc::numeric {
+
+using namespace quibra::text;
+using platform::BoxButtons;
+using platform::BoxIcon;
+
+namespace {
+
+QString afterFirstColon(const QString& s)
+{
+    const int colon = instr1(s, u':');
+    return colon == 0 ? QString() : mid1(s, colon + 1);
+}
+
+const QString kRefusedNotice = QStringLiteral("Ha ocurido un error al tratar de conectar el nick ");
+
+}  // namespace
 
 QString replyText(const ParsedLine& p)
 {
@@ -13,6 +32,13 @@ void show(IrcContext& context, ParsedLine& p)
 }
 
 void nothing(IrcContext&, ParsedLine&) {}
+
+void welcome(IrcContext& context, ParsedLine& p)
+{
+    // Registered: a later refusal may fall back again.
+    context.connection().NickFallbacks = 0;
+    show(context, p);
+}
 
 void endOfMotd(IrcContext& context, ParsedLine& p)
 {
@@ -29,6 +55,202 @@ void listEnd(IrcContext& context, ParsedLine& p)
 {
     show(context, p);
     context.showRoomList();
+}
+
+QString StripColorCodes(const QString& input)
+{
+    QString text = input;
+    const QString c(QChar(3));
+    const QString blank = QStringLiteral(" ");
+    for (int i = 0; i <= 15; ++i) {
+        const QString n = QString::number(i);
+        const QString patterns[] = {
+            i < 10 ? c + u'0' + n : c + n,
+            c + QStringLiteral("1,") + n,
+            QStringLiteral("["),
+            QStringLiteral("]"),
+            QString(QChar(2)),
+            c + n + u',' + n,
+            blank + n,
+            c + n,
+        };
+        for (const QString& pattern : patterns)
+            text.replace(pattern, blank, Qt::CaseInsensitive);
+    }
+    return text;
+}
+
+std::optional<RoomListEntry> parseRoomListEntry(const QString& numeric, const QString& nick, const QString& text)
+{
+    QString r = text;
+    r.remove(numeric + u' ' + nick, Qt::CaseInsensitive);
+    r = r.mid(1);
+    r.replace(u' ', u'[');
+    r.remove(u'#');
+    r.replace(QStringLiteral(" :"), QStringLiteral("]"));
+    const int p = instr1(r, u'[');
+    if (p == 0)
+        return std::nullopt;
+    RoomListEntry e;
+    e.room = left(r, p - 1);
+    const int end = instr1(r, QStringLiteral("[:"), p + 1);
+    if (end == 0)
+        return std::nullopt;
+    e.users = mid1(r, p + 1, end - p - 1);
+    bool ok = false;
+    const int count = e.users.trimmed().toInt(&ok);
+    if (!ok || count < -32768 || count > 32767)
+        return std::nullopt;
+    e.topic = afterFirstColon(r);
+    if (e.room.isEmpty())
+        return std::nullopt;
+    return e;
+}
+
+void listEntry(IrcContext& context, ParsedLine& p)
+{
+    const std::optional<RoomListEntry> e =
+        parseRoomListEntry(QStringLiteral("322"), context.connection().CurrentNick, p.LineRest);
+    if (!e)
+        return;
+    context.addRoomListRow(e->room, e->users, StripColorCodes(e->topic), context.isInRoom(e->room) ? 5 : 6);
+}
+
+void whoisRegistered(IrcContext& context, ParsedLine& p)
+{
+    show(context, p);
+    context.whois().WhoRegistered = replyText(p);
+}
+
+void whoisUser(IrcContext& context, ParsedLine& p)
+{
+    const QString r = replyText(p);
+    IrcContext::Whois& w = context.whois();
+    const int s = instr1(r, u' ');
+    w.WhoNick = left(r, s);
+    const int star = instr1(r, u'*');
+    w.WhoUserHost = star > s ? mid1(r, s, star - s) : QString();
+    w.WhoRealName = afterFirstColon(r);
+}
+
+void whoisServer(IrcContext& context, ParsedLine& p)
+{
+    context.whois().WhoServer = afterFirstColon(replyText(p));
+}
+
+void whoisChannels(IrcContext& context, ParsedLine& p)
+{
+    QString rooms = afterFirstColon(replyText(p));
+    rooms.remove(u'#');
+    rooms.remove(u'@');
+    rooms.remove(u'+');
+    rooms.replace(u' ', QStringLiteral(" | "));
+    context.whois().WhoChannels = rooms;
+}
+
+void whoisHost(IrcContext& context, ParsedLine& p)
+{
+    context.whois().WhoUserHost = replyText(p);
+}
+
+void whoisEnd(IrcContext& context, ParsedLine&)
+{
+    IrcContext::Whois& w = context.whois();
+    IrcContext::Whois shown = w;
+    shown.WhoUserHost = trimSpaces(w.WhoUserHost);
+    context.showWhois(shown);
+    // What the next whois does not bring stays empty, except nick and host.
+    w.WhoRealName.clear();
+    w.WhoChannels.clear();
+    w.WhoServer.clear();
+    w.WhoRegistered.clear();
+}
+
+void hostHidden(IrcContext& context, ParsedLine& p)
+{
+    ConnectionState& c = context.connection();
+    QString nick = mid1(p.LineRest, 5, 15);
+    c.CurrentNick = nick;
+    context.nickSetByServer(nick);
+}
+
+void nickRefused(IrcContext& context, ParsedLine& p)
+{
+    ConnectionState& c = context.connection();
+    const QString& code = p.LineCommand;
+    const QString text = code == QStringLiteral("431")
+                             ? QStringLiteral("<!> Error al Intentar conecta el Nick (Nick No Valido)!")
+                         : code == QStringLiteral("432")
+                             ? QStringLiteral("<!> Error al Intentar cambiar Nick (Nick No Valido)!")
+                             : QStringLiteral("<!> Error al intentar cambiar el nick (El nicknameesta en uso.)");
+    // The alternate nick, then that nick with a digit, and no more: a server
+    // that refuses everything must not keep us sending NICK forever.
+    const QString base = c.AlternateNick.isEmpty() ? c.CurrentNick : c.AlternateNick;
+    QString next;
+    while (c.NickFallbacks < kMaxNickFallbacks && next.isEmpty()) {
+        const QString candidate = c.NickFallbacks == 0 ? base : base + QString::number(c.NickFallbacks);
+        ++c.NickFallbacks;
+        if (candidate != c.CurrentNick && !candidate.isEmpty())
+            next = candidate;
+    }
+    c.FailedNick = c.CurrentNick;
+    context.display(text);
+    if (next.isEmpty()) {
+        const QString giveUp = QStringLiteral("<!> El servidor no acepta ninguno de tus nicks (") +
+                               c.FailedNick + QStringLiteral("). Elige otro nick y vuelve a conectar.");
+        context.display(giveUp);
+        context.New_msg(QStringLiteral("<font color=Silver> [") + messages::escapeAngles(giveUp) +
+                        QStringLiteral(" ] <br>"));
+        return;
+    }
+    context.send(QStringLiteral("NICK ") + next);
+    c.CurrentNick = next;
+    context.setNickBox(next);
+    context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(c.FailedNick) +
+                    QStringLiteral(" ] <br>"));
+}
+
+void notRegistered(IrcContext& context, ParsedLine& p)
+{
+    ConnectionState& c = context.connection();
+    c.FailedNick = c.CurrentNick;
+    context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(c.FailedNick) +
+                    QStringLiteral(" ] <br>"));
+    show(context, p);
+}
+
+void bannedFromServer(IrcContext& context, ParsedLine& p)
+{
+    context.messageBox({afterFirstColon(p.LineRest), QStringLiteral("Mensaje de ") + context.connection().CurrentServer,
+                        BoxIcon::Critical, BoxButtons::Ok});
+}
+
+void bannedFromRoom(IrcContext& context, ParsedLine& p)
+{
+    if (context.options().ShowUserMovement) {
+        QString params = p.LineParams;
+        context.New_msg(QStringLiteral("<font color=Silver> [") + processParam(params) +
+                        QStringLiteral(" ] No Puedes Entrar a la Sala,Has sido Baneado."));
+    }
+    context.display(QStringLiteral("<!> ") + replyText(p) + QStringLiteral(" <!>"));
+}
+
+void needsRegistration(IrcContext& context, ParsedLine& p)
+{
+    QString params = p.LineParams;
+    const QString nick = processParam(params);
+    const int hash = instr1(p.LineRest, u'#');
+    const int colon = instr1(p.LineRest, u':', hash + 1);
+    const QString room = hash > 0 && colon > hash ? mid1(p.LineRest, hash + 1, colon - hash - 1) : QString();
+    context.messageBox({nick + QStringLiteral(" para entrar al canal ") + room + QStringLiteral(" debes estar registrado."),
+                        QString(), BoxIcon::None, BoxButtons::Ok});
+}
+
+void notOperator(IrcContext& context, ParsedLine&)
+{
+    context.messageBox({QStringLiteral("No puedes ejecutar comandos de Operador, no tienes o no estas autorizado a ese "
+                                       "nivel."),
+                        QStringLiteral("Mensaje de Cliente"), BoxIcon::Information, BoxButtons::Ok});
 }
 
 }  // namespace quibra::irc::numeric

@@ -4,15 +4,46 @@
 #include "irc/IrcContext.h"
 #include "irc/LineParser.h"
 
+#include <optional>
+
 namespace quibra::irc::numeric {
 
 // The reply text: everything after the own nick.
 QString replyText(const ParsedLine& p);
 
+// Formatting codes, brackets and stray numbers of a room topic as blanks.
+QString StripColorCodes(const QString& text);
+
+struct RoomListEntry {
+    QString room;   // without "#"
+    QString users;  // as received
+    QString topic;  // raw, its blanks turned into "["
+};
+// Takes a 322 reply apart; nothing when the user count is not a number or the room is empty.
+std::optional<RoomListEntry> parseRoomListEntry(const QString& numeric, const QString& nick, const QString& text);
+
+// Candidates after a refused nick: the alternate nick, then that nick with 1, 2 and 3.
+inline constexpr int kMaxNickFallbacks = 4;
+
 void show(IrcContext& context, ParsedLine& p);
 void nothing(IrcContext& context, ParsedLine& p);
+void welcome(IrcContext& context, ParsedLine& p);
 void endOfMotd(IrcContext& context, ParsedLine& p);
 void listStart(IrcContext& context, ParsedLine& p);
+void listEntry(IrcContext& context, ParsedLine& p);
 void listEnd(IrcContext& context, ParsedLine& p);
+void whoisRegistered(IrcContext& context, ParsedLine& p);
+void whoisUser(IrcContext& context, ParsedLine& p);
+void whoisServer(IrcContext& context, ParsedLine& p);
+void whoisEnd(IrcContext& context, ParsedLine& p);
+void whoisChannels(IrcContext& context, ParsedLine& p);
+void whoisHost(IrcContext& context, ParsedLine& p);
+void hostHidden(IrcContext& context, ParsedLine& p);
+void nickRefused(IrcContext& context, ParsedLine& p);
+void notRegistered(IrcContext& context, ParsedLine& p);
+void bannedFromServer(IrcContext& context, ParsedLine& p);
+void bannedFromRoom(IrcContext& context, ParsedLine& p);
+void needsRegistration(IrcContext& context, ParsedLine& p);
+void notOperator(IrcContext& context, ParsedLine& p);
 
 }  // namespace quibra::irc::numeric

@@ -46,6 +46,23 @@ public:
     void ProcesaMemo(const QString& memo) override { memos.append(memo); }
     void Nick_Status(const QString& text) override { statusChecks.append(text); }
     void contesta(const QString& nick) override { answered.append(nick); }
+    void messageBox(const platform::MessageBoxRequest& r) override
+    {
+        boxes.append(r.title + QStringLiteral("|") + r.text);
+    }
+    Whois& whois() override { return who; }
+    void showWhois(const Whois& w) override
+    {
+        whoisShown.append(w.WhoNick + u'|' + w.WhoUserHost + u'|' + w.WhoRealName + u'|' + w.WhoServer + u'|' +
+                          w.WhoChannels + u'|' + w.WhoRegistered);
+    }
+    void addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon) override
+    {
+        roomRows.append(room + u'|' + users + u'|' + topic + u'|' + QString::number(icon));
+    }
+    bool isInRoom(const QString& room) const override { return room == state.CurrentChannel.mid(1); }
+    void nickSetByServer(const QString& nick) override { serverNicks.append(nick); }
+    void setNickBox(const QString& nick) override { nickBox = nick; }
 
     irc::ConnectionState state;
     irc::OptionSwitches opts;
@@ -54,6 +71,9 @@ public:
     QStringList ignored;
     QStringList openRooms;
     int roomListShown = 0;
+    Whois who;
+    QStringList boxes, whoisShown, roomRows, serverNicks;
+    QString nickBox;
 };
 
 }  // namespace quibra::test

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QThread>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -86,6 +87,8 @@ struct ViewFixture : ::testing::Test {
     {
         view = std::make_unique<QtHtmlView>(nullptr, withStore ? &store : nullptr,
                                              [this](const QUrl& url) { opened.append(url); });
+        // One turn draws everything pending, so the tests see each turn whole.
+        view->setFlushPacing(0, 0);
         browser = qobject_cast<QTextBrowser*>(view->widget());
         doc = browser->document();
         browser->resize(640, 400);
@@ -575,6 +578,23 @@ TEST(CompactSource, ChatTextTakesAFractionOfItsSize)
         kept.append(u"\n");
     }
     EXPECT_LT(kept.memoryBytes(), kept.size() * qsizetype(sizeof(QChar)) / 5);
+}
+
+TEST_F(ViewFixture, AFloodIsDrawnInPacedSlicesAndStillEndsWhole)
+{
+    view->setFlushPacing(5, 1);
+    for (int i = 0; i < 3000; ++i)
+        append(QStringLiteral("<b>linea %1</b>").arg(i));
+    turn();
+    // A bounded slice per flush, never the whole backlog at once...
+    EXPECT_LT(doc->blockCount(), 3000);
+    // ...and everything arrives once the flood is over.
+    for (int i = 0; i < 2000 && doc->blockCount() < 3000; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(doc->blockCount(), 3000);
+    EXPECT_TRUE(doc->lastBlock().text().contains(QStringLiteral("linea 2999")));
 }
 
 }  // namespace

@@ -56,9 +56,21 @@ void QtDialogs::inputBox(const QString& prompt, const QString& title, const QStr
     dialog->open();
 }
 
+namespace {
+// Filters are written "name (*.A;*.B)"; Qt separates patterns with blanks.
+QString qtFilter(QString filter)
+{
+    const qsizetype open = filter.indexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open >= 0 && close > open)
+        filter.replace(open, close - open, filter.mid(open, close - open).replace(u';', u' '));
+    return filter;
+}
+}  // namespace
+
 void QtDialogs::openFile(const QString& title, const QString& filter, std::function<void(const QString&)> onChosen)
 {
-    auto* dialog = new QFileDialog(parent_, title, QString(), filter);
+    auto* dialog = new QFileDialog(parent_, title, QString(), qtFilter(filter));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -73,7 +85,7 @@ void QtDialogs::openFile(const QString& title, const QString& filter, std::funct
 void QtDialogs::saveFile(const QString& title, const QString& filter, const QString& suggestedName,
                          std::function<void(const QString&)> onChosen)
 {
-    auto* dialog = new QFileDialog(parent_, title, suggestedName, filter);
+    auto* dialog = new QFileDialog(parent_, title, suggestedName, qtFilter(filter));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, onChosen = std::move(onChosen)](int result) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -50,7 +51,7 @@ void CompactSource::sealTail()
     // The raw UTF-16 units are kept, so any text (lone surrogates included)
     // comes back exactly.
     chunks_.push_back(qCompress(reinterpret_cast<const uchar*>(tail_.constData()),
-                                qsizetype(tail_.size() * sizeof(QChar))));
+                                qsizetype(tail_.size() * sizeof(QChar)), 1));  // fast: chat text compresses well anyway
     chunks_.back().squeeze();  // qCompress leaves room for the worst case
     tail_.resize(0);  // keeps its buffer for the next chunk
 }
@@ -456,8 +457,12 @@ void QtHtmlView::scrollTo(int x, int y)
 
 void QtHtmlView::scheduleFlush()
 {
-    if (!flushTimer_.isActive())
-        flushTimer_.start();
+    if (flushTimer_.isActive())
+        return;
+    // Quiet chat draws at once; a flood is drawn a few times a second, so
+    // the connection keeps most of the time for reading.
+    const qint64 sinceLast = sinceFlush_.isValid() ? sinceFlush_.elapsed() : minFlushGapMs_;
+    flushTimer_.start(int(std::max<qint64>(0, minFlushGapMs_ - sinceLast)));
 }
 
 void QtHtmlView::flush()
@@ -465,11 +470,14 @@ void QtHtmlView::flush()
     flushTimer_.stop();
     if (flushing_ || !browser_)
         return;
+    sinceFlush_.start();
     flushing_ = true;
     if (!loadedImages_.isEmpty())
         reloadImages();
     if (!pending_.empty())
         drawPending();
+    if (!pending_.empty())
+        scheduleFlush();
     if (pendingScroll_) {
         const QPoint to = *pendingScroll_;
         pendingScroll_.reset();
@@ -500,7 +508,14 @@ void QtHtmlView::drawPending()
     cursor.movePosition(QTextCursor::End);
     const int start = cursor.position();
     std::vector<QTextImageFormat> images;
-    for (const QString& fragment : pending_) {
+    // Draw for a bounded time per turn: in a flood the window keeps
+    // answering and the connection keeps reading; the rest follows next turn.
+    QElapsedTimer budget;
+    budget.start();
+    while (!pending_.empty() &&
+           (drawBudgetMs_ <= 0 || budget.elapsed() < drawBudgetMs_ || cursor.position() == start)) {
+        const QString fragment = std::move(pending_.front());
+        pending_.pop_front();
         const Drawing drawing = drawingOf(fragment, images);
         if (!doc->isEmpty())
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
@@ -521,7 +536,6 @@ void QtHtmlView::drawPending()
             browser->hasFrames = true;
         }
     }
-    pending_.clear();
 
     if (!images.empty()) {
         // The placeholders come in the order of their tags; give each its

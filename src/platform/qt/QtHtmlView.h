@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSet>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
 
@@ -59,6 +60,13 @@ public:
 
     // Blocks the screen keeps (the source keeps everything); 0 or less: no bound.
     void setMaxBlocks(int blocks);
+    // How a flood is drawn: at most one flush per `minGapMs`, each drawing
+    // for about `drawBudgetMs` (0: everything pending at once).
+    void setFlushPacing(int minGapMs, int drawBudgetMs)
+    {
+        minFlushGapMs_ = minGapMs;
+        drawBudgetMs_ = drawBudgetMs;
+    }
     int maxBlocks() const { return maxBlocks_; }
 
     // Draws the appends still waiting for the end of this event-loop turn.
@@ -84,10 +92,13 @@ private:
     std::function<void(const QUrl&)> openLink_;
     CompactSource source_;
     std::deque<QString> pending_;        // fragments not drawn yet
+    int drawBudgetMs_ = 6;               // drawing time per flush; 0: no bound
     bool clearBeforeDrawing_ = false;    // more arrived than the screen keeps
     std::optional<QPoint> pendingScroll_;
     QSet<QUrl> loadedImages_;            // arrived since the last flush
     QTimer flushTimer_;
+    QElapsedTimer sinceFlush_;
+    qint64 minFlushGapMs_ = 40;
     int maxBlocks_ = kDefaultMaxBlocks;
     bool flushing_ = false;
 };
