@@ -1,6 +1,8 @@
 #include "ui/MainWindowView.h"
 
 #include "ui/ComposerBar.h"
+#include "ui/RoomListPanel.h"
+#include "ui/WhoisDialog.h"
 #include "ui/UserListView.h"
 
 #include <QActionGroup>
@@ -82,6 +84,8 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     });
     connect(&logic_, &FrmMain::boxesChanged, this, &MainWindowView::refreshBoxes);
     connect(&logic_, &FrmMain::panelsChanged, this, &MainWindowView::refreshPanels);
+    whois_ = new WhoisDialog(this);
+    connect(&logic_, &FrmMain::whoisReady, whois_, &WhoisDialog::showResult);
     connect(&logic_, &FrmMain::captionChanged, this, [this] { setWindowTitle(logic_.caption()); });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
     refreshBoxes();
@@ -234,8 +238,8 @@ QWidget* MainWindowView::buildCentral()
         if (logic_.mainListReleased(row, button == Qt::RightButton))
             showUserPopup();
     });
-    rooms_ = makeList({QStringLiteral("Canal"), QStringLiteral("Usuarios"), QStringLiteral("Descripcion")},
-                      QStringLiteral("ListView2"));
+    rooms_ = new RoomListPanel;
+    connect(&logic_, &FrmMain::roomListRow, rooms_->roomModel(), &RoomListModel::addRow);
     right_->addWidget(users_);
     right_->addWidget(rooms_);
     right_->addWidget(makeList({QStringLiteral("Play List")}, QStringLiteral("PlayList")));

@@ -17,6 +17,8 @@ class QTreeWidget;
 namespace quibra::ui {
 
 class ComposerBar;
+class RoomListPanel;
+class WhoisDialog;
 class UserListView;
 
 class MainWindowView : public QMainWindow {
@@ -31,7 +33,8 @@ public:
     QLineEdit* passwordBox() const { return txtPass_; }
     QWidget* chatView() const { return chatView_; }
     UserListView* userList() const { return users_; }
-    QTreeWidget* roomList() const { return rooms_; }
+    RoomListPanel* roomList() const { return rooms_; }
+    WhoisDialog* whoisDialog() const { return whois_; }
     QStackedWidget* leftStack() const { return left_; }
     QStackedWidget* rightStack() const { return right_; }
     ComposerBar* composerBar() const { return composer_; }
@@ -57,7 +60,8 @@ private:
     QLineEdit* txtChannel_ = nullptr;
     QLineEdit* txtPass_ = nullptr;
     UserListView* users_ = nullptr;
-    QTreeWidget* rooms_ = nullptr;
+    RoomListPanel* rooms_ = nullptr;
+    WhoisDialog* whois_ = nullptr;
     QLabel* roomLabel_ = nullptr;
     QLabel* stateLabel_ = nullptr;
     QList<QAction*> leftActions_;

@@ -6,6 +6,8 @@
 #include "support/FakeSocket.h"
 #include "support/QtPrinters.h"
 #include "ui/ComposerBar.h"
+#include "ui/RoomListPanel.h"
+#include "ui/WhoisDialog.h"
 #include "ui/MainWindowView.h"
 
 #include <QComboBox>
@@ -119,6 +121,39 @@ TEST_F(WindowFixture, CommandBoxSendsPreparedLines)
     QTest::keyClick(window.commandBox(), Qt::Key_Return);
     EXPECT_EQ(socket.sentLines(), QStringList{QStringLiteral("PRIVMSG ana :hola")});
     EXPECT_TRUE(window.commandBox()->text().isEmpty());
+}
+
+TEST_F(WindowFixture, WhoisRepliesFillTheWhoisWindow)
+{
+    socket.deliver(":irc.test 311 pepe ana ~ana host.virtual * :Ana <b>Garcia</b>\r\n"
+                   ":irc.test 312 pepe ana irc.test :Servidor de pruebas\r\n"
+                   ":irc.test 319 pepe ana :@#sala +#musica #amigos\r\n"
+                   ":irc.test 318 pepe ana :End of WHOIS list\r\n");
+    ui::WhoisDialog* whois = window.whoisDialog();
+    EXPECT_TRUE(whois->isVisible());
+    EXPECT_EQ(whois->windowTitle(), QStringLiteral("Quien es ana "));
+    EXPECT_EQ(whois->realName(), QStringLiteral("Ana <b>Garcia</b>"));
+    EXPECT_EQ(whois->rooms(), (QStringList{"sala", "musica", "amigos"}));
+}
+
+TEST_F(WindowFixture, ListRepliesFillTheRoomListWithIcons)
+{
+    socket.deliver(":irc.test 321 pepe Channel :Users  Name\r\n"
+                   ":irc.test 322 pepe #sala 12 :\x03" "04Bienvenidos\r\n"
+                   ":irc.test 322 pepe #musica 3 :Rock [y] pop\r\n"
+                   ":irc.test 322 pepe #rota muchos :no es un numero\r\n"
+                   ":irc.test 323 pepe :End of LIST\r\n");
+    ui::RoomListModel* model = window.roomList()->roomModel();
+    model->flush();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("sala"));
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("12"));
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("musica"));
+    EXPECT_EQ(window.rightStack()->currentIndex(), 1);
+    // The joined room and the other one carry different icons.
+    const QIcon joined = model->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    const QIcon other = model->index(1, 0).data(Qt::DecorationRole).value<QIcon>();
+    EXPECT_NE(joined.pixmap(16).toImage(), other.pixmap(16).toImage());
 }
 
 }  // namespace
