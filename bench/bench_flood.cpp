@@ -205,5 +205,6 @@ int main(int argc, char** argv)
     std::printf("longest stall ms %.1f\n", double(longestStallNs) / 1e6);
     std::printf("rss before MB    %.1f\n", rssBefore / 1024.0);
     std::printf("rss after MB     %.1f\n", rssAfter / 1024.0);
+    std::printf("source kept MB   %.1f\n", double(view.sourceMemoryBytes()) / 1048576.0);
     return 0;
 }

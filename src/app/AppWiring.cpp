@@ -11,6 +11,8 @@
 #include "platform/qt/NetworkImageStore.h"
 #include "platform/qt/QtSocket.h"
 #include "ui/MainWindowView.h"
+#include "ui/ContestadorView.h"
+#include "ui/PrivateWindowView.h"
 #include "ui/RoomWindowView.h"
 #include "ui/Skin.h"
 
@@ -47,9 +49,17 @@ int runClient(int argc, char** argv)
                          window->setAttribute(Qt::WA_DeleteOnClose);
                          window->show();
                      });
+    QObject::connect(&frmMain.privateWindows(), &conversations::PrivateWindows::opened, &frmMain,
+                     [](conversations::FrmPrivado* conversation) {
+                         auto& view = static_cast<platform::qt::QtHtmlView&>(conversation->view());
+                         // Shown by the conversation itself when it asks for it.
+                         auto* window = new ui::PrivateWindowView(*conversation, view.widget());
+                         window->setAttribute(Qt::WA_DeleteOnClose);
+                     });
     frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
+    ui::ContestadorView contestadorView(frmMain.contestador(), &window);
     window.show();
 
     const QStringList args = QApplication::arguments().mid(1);

@@ -12,19 +12,22 @@
 namespace quibra::app {
 
 FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView,
-                 conversations::RoomWindows::ViewFactory makeRoomView, QObject* parent)
+                 conversations::RoomWindows::ViewFactory makeChatView, QObject* parent)
     : QObject(parent),
       session_(session),
       dialogs_(services.dialogs),
       desktop_(services.desktop),
       mainView_(mainView),
+      clock_(services.clock),
       settingsStore_(filesPath(QString::fromLatin1(config::kSettingsFileName)), services.secrets,
                      [this](const QString& notice) { display(notice); }),
       composer_(services.clock),
       connection_(services.socket, services.clock, services.dialogs, session.connection),
       dispatcher_(*this),
-      rooms_(*this, std::move(makeRoomView)),
-      membership_(*this, mainList_, rooms_, [this](const QString& nick) { ownNickChanged(nick); })
+      rooms_(*this, makeChatView),
+      membership_(*this, mainList_, rooms_, [this](const QString& nick) { ownNickChanged(nick); }),
+      privates_(*this, makeChatView),
+      contestador_(*this)
 {
     membership_.install(dispatcher_);
     connect(&mainList_, &conversations::UserList::countChanged, this, [this](int count) {
@@ -85,14 +88,8 @@ void FrmMain::clearChat()
 
 void FrmMain::MsgPrvComming(const QString& nick, const QString& text)
 {
-    if (nick.isEmpty() || text.isEmpty())
-        return;
-    // Stand-in until private windows exist: the message is shown, never lost.
-    New_msg(QStringLiteral("<font color=Gray>[Privado de <b>") + irc::messages::escapeAngles(nick) +
-            QStringLiteral("</b>]</font>  ") + text + QChar(15));
+    privates_.MsgPrvComming(nick, text);
     emit privateMessage(nick, text);
-    if (session_.options.PrivateAlert)
-        ShowAlert(text, QStringLiteral("Privado Con : ") + nick, QString());
 }
 
 void FrmMain::Form_Load()
@@ -244,7 +241,7 @@ void FrmMain::setNickBox(const QString& nick)
 void FrmMain::Abre_Privado(const QString& nick)
 {
     if (!nick.trimmed().isEmpty())
-        emit privateWindowRequested(nick.trimmed());
+        privates_.Abre_Privado(nick.trimmed());
 }
 
 void FrmMain::ownNickChanged(const QString& NickNuevo)

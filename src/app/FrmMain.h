@@ -9,7 +9,10 @@
 #include "app/StatusConsole.h"
 #include "compose/MainComposer.h"
 #include "config/SettingsStore.h"
+#include "conversations/Contestador.h"
 #include "conversations/Membership.h"
+#include "conversations/PrivateHost.h"
+#include "conversations/PrivateWindows.h"
 #include "conversations/RoomHost.h"
 #include "conversations/RoomWindows.h"
 #include "conversations/UserList.h"
@@ -27,7 +30,10 @@
 
 namespace quibra::app {
 
-class FrmMain : public QObject, public irc::IrcContext, public conversations::RoomHost {
+class FrmMain : public QObject,
+                public irc::IrcContext,
+                public conversations::RoomHost,
+                public conversations::PrivateHost {
     Q_OBJECT
 public:
     // Left stack (the panel array "Interface") and right stack ("Lista").
@@ -35,7 +41,7 @@ public:
     enum class RightPanel { Users = 0, Rooms = 1, PlayList = 2 };
 
     FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView,
-            conversations::RoomWindows::ViewFactory makeRoomView, QObject* parent = nullptr);
+            conversations::RoomWindows::ViewFactory makeChatView, QObject* parent = nullptr);
 
     // The hidden load: settings, saved styles, the nick to use.
     void Form_Load();
@@ -55,7 +61,7 @@ public:
     // Dresses Says (replaced by the decorated text), sends it and shows the local copy.
     void RoomMsg(QString& Says, const QString& Canalillo, const QString& Negrita, const QString& Subrayada,
                  const QString& Italica, const QString& color1, const QString& color2);
-    void SendMsg(const QString& Nuevopvd, const QString& Whoto);
+    void SendMsg(const QString& Nuevopvd, const QString& Whoto) override;
     bool IsIgnored(const QString& nick) const override;
     void SetIgnore(const QString& nick, const QString& mode) override;
     void ShowAlert(const QString& body, const QString& title, const QString& link) override;
@@ -69,6 +75,7 @@ public:
     bool isInRoom(const QString& room) const override;
     void nickSetByServer(const QString& nick) override;
     void setNickBox(const QString& nick) override;
+    QString registrationUserLine() const override { return connection_.userLine(); }
 
     // RoomHost
     bool socketConnected() const override { return connection_.socketConnected(); }
@@ -113,9 +120,13 @@ public:
     void toggleBold();
     void toggleUnderline();
     void toggleItalic();
-    compose::MainComposer& composer() { return composer_; }
-    config::UserSettings& settings() { return settingsStore_.settings(); }
-    void saveSettings() { settingsStore_.SaveSettings(); }
+    compose::MainComposer& composer() override { return composer_; }
+    config::UserSettings& settings() override { return settingsStore_.settings(); }
+    void saveSettings() override { settingsStore_.SaveSettings(); }
+    platform::Clock& clock() override { return clock_; }
+    void contesta(const QString& nick) override { contestador_.contesta(nick); }
+    conversations::PrivateWindows& privateWindows() { return privates_; }
+    conversations::Contestador& contestador() { return contestador_; }
     // "Limpiar Chat": an empty main view.
     void clearChat();
 
@@ -146,9 +157,7 @@ signals:
     void whoisReady(const quibra::irc::IrcContext::Whois& result);
     // A row of the server's room list arrived.
     void roomListRow(const QString& room, const QString& users, const QString& topic, int icon);
-    // A private window was asked for (until private windows exist).
-    void privateWindowRequested(const QString& nick);
-    // A private message arrived (until private windows exist it is shown in the main view).
+    // A private message arrived (its window shows it).
     void privateMessage(const QString& nick, const QString& text);
 
 private:
@@ -159,6 +168,7 @@ private:
     platform::Dialogs& dialogs_;
     platform::Desktop& desktop_;
     platform::HtmlView& mainView_;
+    platform::Clock& clock_;
     StatusConsole status_;
     config::SettingsStore settingsStore_;
     compose::MainComposer composer_;
@@ -166,6 +176,8 @@ private:
     irc::CommandDispatcher dispatcher_;
     conversations::RoomWindows rooms_;
     conversations::Membership membership_;
+    conversations::PrivateWindows privates_;
+    conversations::Contestador contestador_;
 
     QString caption_ = QStringLiteral("Quibra Ravude v .1");
     QString txtNick_;

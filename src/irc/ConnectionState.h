@@ -18,6 +18,8 @@ struct ConnectionState {
     // The nick the server last refused, and how many fallbacks were tried since.
     QString FailedNick;
     int NickFallbacks = 0;
+    // Whether the server welcomed us (001) on this connection.
+    bool Registered = false;
 };
 
 }  // namespace quibra::irc

@@ -63,16 +63,22 @@ bool IrcConnection::send(const QString& msg)
 void IrcConnection::sockIRC_Connect()
 {
     state_.IsConnected = true;
+    state_.Registered = false;
     display(QStringLiteral("<!> Conectado al Servidor !"));
     const QString& nick = state_.CurrentNick;
     const QString& pass = state_.CurrentPassword;
     send(QStringLiteral("PASS ") + pass);
     send(QStringLiteral("NICK ") + nick);
-    send(QStringLiteral("USER ") + nick + QStringLiteral("PASS ") + pass + socket_.localAddress() +
-         QStringLiteral(" ftakmwo6492 :Quibra Ravude v1"));
+    send(userLine());
     const quint64 generation = generation_;
     clock_.singleShot(1000, this, [this, generation] { joinMainRoom(generation); });
     emit connected();
+}
+
+QString IrcConnection::userLine() const
+{
+    return QStringLiteral("USER ") + state_.CurrentNick + QStringLiteral("PASS ") + state_.CurrentPassword +
+           socket_.localAddress() + QStringLiteral(" ftakmwo6492 :Quibra Ravude v1");
 }
 
 void IrcConnection::joinMainRoom(quint64 generation)

@@ -40,6 +40,8 @@ public:
     void setSliceBudgetMs(int ms) { sliceBudgetMs_ = ms; }
     qsizetype queuedLines() const { return qsizetype(queue_.size()); }
     bool socketConnected() const { return socket_.isConnected(); }
+    // The registration's USER line.
+    QString userLine() const;
 
 signals:
     void connected();

@@ -72,6 +72,8 @@ public:
 
     // The own nick as the server set it (396): the nick box and the last asked-for nick.
     virtual void nickSetByServer(const QString& nick) { (void)nick; }
+    // The USER line of the registration (sent again when the nick was refused before it).
+    virtual QString registrationUserLine() const { return {}; }
     // The main window's nick box.
     virtual void setNickBox(const QString& nick) { (void)nick; }
 

@@ -37,6 +37,7 @@ void welcome(IrcContext& context, ParsedLine& p)
 {
     // Registered: a later refusal may fall back again.
     context.connection().NickFallbacks = 0;
+    context.connection().Registered = true;
     show(context, p);
 }
 
@@ -74,8 +75,12 @@ QString StripColorCodes(const QString& input)
             blank + n,
             c + n,
         };
-        for (const QString& pattern : patterns)
-            text.replace(pattern, blank, Qt::CaseInsensitive);
+        for (const QString& pattern : patterns) {
+            // Digits, codes and brackets have no letter case: an exact search
+            // is the same and far cheaper; skip what cannot occur.
+            if (text.contains(pattern.at(0)))
+                text.replace(pattern, blank, Qt::CaseSensitive);
+        }
     }
     return text;
 }
@@ -205,6 +210,13 @@ void nickRefused(IrcContext& context, ParsedLine& p)
     }
     context.send(QStringLiteral("NICK ") + next);
     c.CurrentNick = next;
+    // A server that refused the first nick also refused the USER line that
+    // came with it; without sending it again registration never completes.
+    if (!c.Registered) {
+        const QString user = context.registrationUserLine();
+        if (!user.isEmpty())
+            context.send(user);
+    }
     context.setNickBox(next);
     context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(c.FailedNick) +
                     QStringLiteral(" ] <br>"));

@@ -135,10 +135,14 @@ void MainWindowView::buildMenus()
     QMenu* herramientas = menuBar()->addMenu(QStringLiteral("&Herramientas"));
     for (const char* entry : {"Opciones", "-", "Iconos", "Adornos", "-", "Contestadora", "Multi Privados", "-",
                               "Opera Sala", "-", "Ir a Sala", "Registro"}) {
-        if (QString::fromLatin1(entry) == QStringLiteral("-"))
+        const QString caption = QString::fromLatin1(entry);
+        if (caption == QStringLiteral("-"))
             herramientas->addSeparator();
+        else if (caption == QStringLiteral("Contestadora"))
+            connect(herramientas->addAction(caption), &QAction::triggered, this,
+                    [this] { logic_.contestador().show(); });
         else
-            addPending(herramientas, QString::fromLatin1(entry));
+            addPending(herramientas, caption);
     }
 
     QMenu* mostrar = menuBar()->addMenu(QStringLiteral("&Mostrar"));

@@ -37,7 +37,12 @@ struct NgircdFixture : ::testing::Test {
         [] { return std::make_unique<test::FakeHtmlView>(); }};
     QStringList handled;
 
-    void SetUp() override { ASSERT_TRUE(server.start()) << server.error().toStdString(); }
+    virtual int pingTimeout() const { return 120; }
+    void SetUp() override
+    {
+        server.setPingTimeout(pingTimeout());
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+    }
 
     bool viewHas(const QString& needle) const
     {
@@ -94,7 +99,12 @@ TEST_F(NgircdFixture, RegistersJoinsAndReceivesAnotherUsersMessage)
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 
-TEST_F(NgircdFixture, ServerPingIsAnsweredAndQuitIsReported)
+// A server that pings idle clients after a few seconds.
+struct QuickPingFixture : NgircdFixture {
+    int pingTimeout() const override { return 3; }
+};
+
+TEST_F(QuickPingFixture, ServerPingIsAnsweredAndQuitIsReported)
 {
     connectClient(QStringLiteral("prueba"));
     ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("End of MOTD")) || consoleHas(QStringLiteral("MOTD")); }));
@@ -166,6 +176,55 @@ TEST_F(NgircdFixture, SecondRoomWindowStylesFarewellAndIgnore)
     QCoreApplication::processEvents();
     EXPECT_FALSE(viewHas(QStringLiteral("no me ves")));
     EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NgircdFixture, PrivateConversationAndOneAnsweringMachineReply)
+{
+    test::RawIrcClient ana(QStringLiteral("ana"));
+    ASSERT_TRUE(ana.connectAndRegister(server.port()));
+    connectClient(QStringLiteral("prueba"));
+    ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("End of MOTD")); }));
+
+    // A private message opens a window; its reply reaches the other user.
+    ana.sendLine(QStringLiteral("PRIVMSG prueba :hola en privado"));
+    ASSERT_TRUE(waitFor([&] { return frm.privateWindows().find(QStringLiteral("ana")) != nullptr; }));
+    conversations::FrmPrivado* conversation = frm.privateWindows().find(QStringLiteral("ana"));
+    conversation->setText1(QStringLiteral("te contesto"));
+    conversation->sendClicked();
+    EXPECT_FALSE(ana.waitForLine(QStringLiteral("PRIVMSG ana : te contesto")).isEmpty());
+
+    // Without private windows and with the answering machine on: exactly one reply.
+    session.options.AllowPrivateWindows = false;
+    session.options.AnsweringMachineOn = true;
+    for (int i = 0; i < 3; ++i)
+        ana.sendLine(QStringLiteral("PRIVMSG prueba :estas? %1").arg(i));
+    ana.sendLine(QStringLiteral("PING :fin"));
+    ASSERT_FALSE(ana.waitForLine(QStringLiteral("PONG")).isEmpty());
+    QThread::msleep(500);
+    QCoreApplication::processEvents();
+    int replies = 0;
+    for (const QString& line : ana.lines()) {
+        if (line.contains(QStringLiteral("PRIVMSG ana :")) && !line.contains(QStringLiteral("te contesto")))
+            ++replies;
+    }
+    EXPECT_EQ(replies, 1) << ana.lines().join(u'\n').toStdString();
+}
+
+TEST_F(NgircdFixture, ANickInUseFallsBackToTheAlternateNick)
+{
+    test::RawIrcClient holder(QStringLiteral("prueba"));
+    ASSERT_TRUE(holder.connectAndRegister(server.port()));
+    session.connection.AlternateNick = QStringLiteral("prueba_");
+    connectClient(QStringLiteral("prueba"));
+    ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("El nicknameesta en uso")); }))
+        << frm.status().text().toStdString();
+    EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("prueba_"));
+    EXPECT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba_")); }, 20000))
+        << frm.status().text().toStdString();
 }
 
 }  // namespace

@@ -50,13 +50,14 @@ bool NgircdServer::start()
                                   "[Limits]\n"
                                   "MaxConnectionsIP = 0\n"
                                   "MaxJoins = 0\n"
-                                  "PingTimeout = 3\n"
-                                  "PongTimeout = 5\n"
+                                  "PingTimeout = %2\n"
+                                  "PongTimeout = 20\n"
                                   "[Options]\n"
                                   "PAM = no\n"
                                   "Ident = no\n"
                                   "DNS = no\n")
                        .arg(port_)
+                       .arg(pingTimeout_)
                        .toUtf8());
         file.close();
 

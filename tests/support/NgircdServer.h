@@ -19,6 +19,8 @@ public:
 
     // Starts the server; false (with the reason in error()) when it does not come up.
     bool start();
+    // Seconds of silence before the server pings a client (set before start).
+    void setPingTimeout(int seconds) { pingTimeout_ = seconds; }
     void stop();
 
     quint16 port() const { return port_; }
@@ -32,6 +34,7 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;
     quint16 port_ = 0;
+    int pingTimeout_ = 120;
     QString error_;
 };
 

@@ -6,6 +6,7 @@
 #include "support/FakeSocket.h"
 #include "support/QtPrinters.h"
 #include "ui/ComposerBar.h"
+#include "ui/UserListView.h"
 #include "ui/RoomListPanel.h"
 #include "ui/WhoisDialog.h"
 #include "ui/MainWindowView.h"
@@ -154,6 +155,23 @@ TEST_F(WindowFixture, ListRepliesFillTheRoomListWithIcons)
     const QIcon joined = model->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
     const QIcon other = model->index(1, 0).data(Qt::DecorationRole).value<QIcon>();
     EXPECT_NE(joined.pixmap(16).toImage(), other.pixmap(16).toImage());
+}
+
+TEST_F(WindowFixture, DoubleClickInTheUserListOpensAPrivateWindowThatSends)
+{
+    socket.deliver(":irc.test 353 pepe = #sala :@pepe ana\r\n:irc.test 366 pepe #sala :End\r\n");
+    ASSERT_EQ(frm.mainList().count(), 2);
+    ui::UserListView* list = window.userList();
+    const QModelIndex ana = list->model()->index(1, 0);
+    ASSERT_EQ(ana.data().toString(), QStringLiteral("ana"));
+    const QPoint at = list->visualRect(ana).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    conversations::FrmPrivado* conversation = frm.privateWindows().find(QStringLiteral("ana"));
+    ASSERT_NE(conversation, nullptr);
+    socket.clearSent();
+    conversation->setText1(QStringLiteral("hola ana"));
+    conversation->sendClicked();
+    EXPECT_EQ(socket.sentLines(), QStringList{QStringLiteral("PRIVMSG ana : hola ana")});
 }
 
 }  // namespace

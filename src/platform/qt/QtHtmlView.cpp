@@ -26,6 +26,7 @@ namespace {
 // Big enough for zlib to find the repetition between messages, small enough
 // that sealing one costs about a millisecond.
 constexpr qsizetype kChunkChars = 64 * 1024;
+constexpr int kCompressionLevel = 4;
 
 }  // namespace
 
@@ -48,34 +49,43 @@ void CompactSource::append(QStringView text)
 
 void CompactSource::sealTail()
 {
-    // The raw UTF-16 units are kept, so any text (lone surrogates included)
-    // comes back exactly.
-    chunks_.push_back(qCompress(reinterpret_cast<const uchar*>(tail_.constData()),
-                                qsizetype(tail_.size() * sizeof(QChar)), 1));  // fast: chat text compresses well anyway
-    chunks_.back().squeeze();  // qCompress leaves room for the worst case
+    // Chat text is nearly all ASCII: as UTF-8 it is half the bytes to
+    // compress. Text that is not valid UTF-16 (a lone surrogate) keeps its
+    // raw units, so everything comes back exactly.
+    Chunk chunk;
+    chunk.utf8 = tail_.isValidUtf16();
+    if (chunk.utf8) {
+        const QByteArray bytes = tail_.toUtf8();
+        chunk.data = qCompress(bytes, kCompressionLevel);
+    } else {
+        chunk.data = qCompress(reinterpret_cast<const uchar*>(tail_.constData()),
+                               qsizetype(tail_.size() * sizeof(QChar)), kCompressionLevel);
+    }
+    chunk.data.squeeze();  // qCompress leaves room for the worst case
+    chunks_.push_back(std::move(chunk));
     tail_.resize(0);  // keeps its buffer for the next chunk
 }
 
 QString CompactSource::text() const
 {
     QString all;
-    all.resize(size_);
-    qsizetype at = 0;
-    for (const QByteArray& chunk : chunks_) {
-        const QByteArray raw = qUncompress(chunk);
-        const qsizetype units = raw.size() / qsizetype(sizeof(QChar));
-        std::memcpy(all.data() + at, raw.constData(), std::size_t(units) * sizeof(QChar));
-        at += units;
+    all.reserve(size_);
+    for (const Chunk& chunk : chunks_) {
+        const QByteArray raw = qUncompress(chunk.data);
+        if (chunk.utf8)
+            all += QString::fromUtf8(raw);
+        else
+            all += QStringView(reinterpret_cast<const QChar*>(raw.constData()), raw.size() / qsizetype(sizeof(QChar)));
     }
-    std::memcpy(all.data() + at, tail_.constData(), std::size_t(tail_.size()) * sizeof(QChar));
+    all += tail_;
     return all;
 }
 
 qsizetype CompactSource::memoryBytes() const
 {
     qsizetype bytes = tail_.capacity() * qsizetype(sizeof(QChar));
-    for (const QByteArray& chunk : chunks_)
-        bytes += chunk.capacity();
+    for (const Chunk& chunk : chunks_)
+        bytes += chunk.data.capacity();
     return bytes;
 }
 

@@ -37,7 +37,11 @@ public:
 private:
     void sealTail();
 
-    std::vector<QByteArray> chunks_;
+    struct Chunk {
+        QByteArray data;
+        bool utf8 = true;
+    };
+    std::vector<Chunk> chunks_;
     QString tail_;
     qsizetype size_ = 0;
 };
