@@ -1,5 +1,7 @@
 #include "conversations/FrmRoom.h"
 
+#include <QSet>
+
 #include "irc/LineParser.h"
 #include "irc/Messages.h"
 
@@ -161,24 +163,31 @@ void FrmRoom::ignora(const QString& Nicks, const QString& imodo)
 
 bool FrmRoom::addNames(const QString& names)
 {
+    // A names reply may come in several lines and repeat nicks already listed;
+    // every "@" and "+" goes, and a doubled blank does not cut the list short.
     const QString own = ownNick();
     QList<UserEntry> batch;
-    bool complete = true;
-    for (const QString& piece : names.split(u' ')) {
-        const irc::CleanNick clean = irc::nickclean(piece);
-        if (clean.nick.isEmpty()) {
-            complete = false;  // a doubled or trailing blank ends the list
-            break;
+    QSet<QString> seen;
+    for (QStringView piece : QStringView(names).split(u' ', Qt::SkipEmptyParts)) {
+        QString nick = piece.toString();
+        bool prefixed = false;
+        while (nick.startsWith(u'@') || nick.startsWith(u'+')) {
+            nick.remove(0, 1);
+            prefixed = true;
         }
+        prefixFlag_ = prefixed;
+        if (nick.isEmpty() || users_.contains(nick) || seen.contains(nick))
+            continue;
+        seen.insert(nick);
         UserEntry e;
-        e.nick = clean.nick;
-        const bool isOwn = clean.nick == own;
-        e.icon = clean.hadPrefix ? kIconPrefixed : isOwn ? kIconOwn : kIconUser;
+        e.nick = nick;
+        const bool isOwn = nick == own;
+        e.icon = prefixed ? kIconPrefixed : isOwn ? kIconOwn : kIconUser;
         e.color = isOwn ? kOwnNickColor : kDefaultColor;
         batch.append(e);
     }
     users_.addAll(batch);
-    return complete;
+    return true;
 }
 
 void FrmRoom::setText2(const QString& text)

@@ -294,21 +294,22 @@ TEST_F(RoomFixture, NickChange)
     }
 }
 
-TEST_F(RoomFixture, NamesReplyAddsEveryNameWithItsIconUntilAnEmptyName)
+TEST_F(RoomFixture, NamesReplyAddsEveryNameOnceWithItsIcon)
 {
     list({"ya"});
     EXPECT_TRUE(room.addNames(QStringLiteral("@ana +bob yo carla @+dan")));
-    EXPECT_EQ(room.users().nicks(), (QStringList{"ya", "ana", "bob", "yo", "carla", "+dan"}));
+    EXPECT_EQ(room.users().nicks(), (QStringList{"ya", "ana", "bob", "yo", "carla", "dan"}));
     EXPECT_EQ(icons(), (QList<int>{1, 4, 4, 3, 1, 4}));
     EXPECT_EQ(room.users().at(3).color, conversations::kOwnNickColor);
     EXPECT_EQ(room.Text1(), QStringLiteral("6"));
     EXPECT_TRUE(view->statements.isEmpty());
 
-    // No duplicate test; a doubled blank ends the list.
-    EXPECT_FALSE(room.addNames(QStringLiteral("ana  eva")));
-    EXPECT_EQ(room.users().nicks().mid(6), (QStringList{"ana"}));
-    EXPECT_FALSE(room.addNames(QStringLiteral("@ zoe")));
-    EXPECT_EQ(room.users().count(), 7);
+    // A second reply line repeats nobody; a doubled blank does not cut the list.
+    room.addNames(QStringLiteral("ana  eva"));
+    EXPECT_EQ(room.users().nicks().mid(6), (QStringList{"eva"}));
+    room.addNames(QStringLiteral("@ zoe ya"));
+    EXPECT_EQ(room.users().nicks().mid(7), (QStringList{"zoe"}));
+    EXPECT_EQ(room.users().count(), 8);
 }
 
 TEST_F(RoomFixture, NamesReplyOfTwentyThousandNicksIsOneBatchWithHashedLookups)
