@@ -1,0 +1,122 @@
+// Membership events through the real dispatcher into the main list, the main
+// view and the room windows.
+#include "app/FrmMain.h"
+#include "support/FakeClock.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeHtmlView.h"
+#include "support/FakeSecretStore.h"
+#include "support/FakeSocket.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace quibra;
+
+namespace {
+
+struct NullDesktop : platform::Desktop {
+    bool openAddress(const QString&) override { return true; }
+    QRect workArea() const override { return {}; }
+};
+
+struct MembershipFixture : ::testing::Test {
+    test::FakeSocket socket;
+    test::FakeClock clock;
+    test::FakeDialogs dialogs;
+    NullDesktop desktop;
+    test::FakeSecretStore keyring;
+    app::ChatSession session;
+    test::FakeHtmlView view;
+    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
+                     [] { return std::make_unique<test::FakeHtmlView>(); }};
+
+    MembershipFixture()
+    {
+        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
+        socket.acceptConnection();
+    }
+    void receive(const QString& lines) { socket.deliver(lines.toUtf8()); }
+    QStringList nicks() const { return const_cast<app::FrmMain&>(frm).mainList().nicks(); }
+    bool viewHas(const QString& needle) const { return view.source.contains(needle); }
+};
+
+TEST_F(MembershipFixture, MainRoomListFollowsTheServer)
+{
+    receive(":pepe!u@a1.virtual JOIN :#sala\r\n"
+            ":irc 353 pepe = #sala :@pepe +ana luis  @+eva\r\n"
+            ":irc 353 pepe = #sala :ana zoe\r\n");
+    EXPECT_EQ(nicks(), (QStringList{"pepe", "ana", "luis", "eva", "zoe"}));
+    EXPECT_TRUE(session.connection.IsOperator);
+    EXPECT_EQ(frm.mainList().at(0).color, conversations::kRedColor);
+    EXPECT_EQ(frm.mainList().at(1).icon, conversations::kIconPrefixed);
+    EXPECT_EQ(frm.caption(), QStringLiteral("[Quibra Ravude v .1][ sala ][ 5 ]"));
+
+    receive(":luis!u@h PART #sala :Zuv_Platicon [http://x Bye :D ]\r\n"   // with a reason
+            ":ana!u@h KICK #sala zoe :fuera\r\n"
+            ":eva!u@h QUIT :me voy\r\n"
+            ":ana!u@h NICK :anita\r\n"
+            ":x!u@h MODE #sala +o ana\r\n");
+    EXPECT_EQ(nicks(), (QStringList{"pepe", "anita"}));
+    EXPECT_TRUE(viewHas(QStringLiteral("[ luis ] a Salido de sala.")));
+    EXPECT_TRUE(viewHas(QStringLiteral("[ ana ] a  Expulsado a  [ zoe ] en sala")));
+    EXPECT_TRUE(viewHas(QStringLiteral("[ eva ] a cerrado su Cliente [ me voy ]")));
+    EXPECT_TRUE(viewHas(QStringLiteral("[ ana ] a Cambiado su Nick por [ anita ].")));
+}
+
+TEST_F(MembershipFixture, ClonesAreReportedOncePerPair)
+{
+    receive(":ana!u@ab1.virtual JOIN :#sala\r\n:bob!u@ab1.virtual JOIN :#sala\r\n");
+    EXPECT_TRUE(viewHas(QStringLiteral("Clones [ bob | ana ]")));
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Clones [bob | ana ] !"));
+    session.options.ShowUserMovement = false;
+    view.source.clear();
+    receive(":cid!u@ab1.virtual JOIN :#sala\r\n");
+    EXPECT_TRUE(view.source.isEmpty());
+    EXPECT_EQ(nicks(), (QStringList{"ana", "bob", "cid"}));
+}
+
+TEST_F(MembershipFixture, HostileNicksReachTheViewEscaped)
+{
+    receive(":<img!u@h JOIN :#sala\r\n");
+    EXPECT_FALSE(viewHas(QStringLiteral("[ <img ]")));
+    EXPECT_TRUE(viewHas(QStringLiteral("&lt;img")));
+}
+
+TEST_F(MembershipFixture, SecondaryRoomsGetTheirOwnWindow)
+{
+    receive(":pepe!u@h JOIN :#Otra\r\n"
+            ":irc 353 pepe = #otra :pepe @ana\r\n"
+            ":luis!u@h JOIN :#otra\r\n"
+            ":ana!u@h PART #otra :adios\r\n");
+    conversations::FrmRoom* otra = frm.roomWindows().find(QStringLiteral("otra"));
+    ASSERT_NE(otra, nullptr);
+    EXPECT_EQ(otra->caption(), QStringLiteral("Canal otra"));
+    EXPECT_EQ(otra->users().nicks(), (QStringList{"pepe", "luis"}));
+    EXPECT_TRUE(nicks().isEmpty());  // the main room is untouched
+}
+
+TEST_F(MembershipFixture, InvitationsTopicsAndTheNickFallBack)
+{
+    receive(":ana!u@h INVITE pepe :#fiesta\r\n");
+    EXPECT_FALSE(frm.status().lastLine().contains(QStringLiteral("Invitacion")));  // invitations off
+    session.options.AllowInvitations = true;
+    receive(":ana!u@h INVITE pepe :#fiesta\r\n");
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Invitacion a fiesta: fiesta"));
+    receive(":ana!u@h TOPIC #sala :nuevo tema\r\n");
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral(":nuevo tema"));
+
+    // A server that refuses every nick gets the alternate, three more, then silence.
+    session.connection.AlternateNick = QStringLiteral("pepa");
+    socket.clearSent();
+    for (int i = 0; i < 8; ++i)
+        receive(":irc 433 * x :Nickname already in use\r\n");
+    QStringList nickLines;
+    for (const QString& l : socket.sentLines()) {
+        if (l.startsWith(QStringLiteral("NICK ")))
+            nickLines.append(l);
+    }
+    EXPECT_EQ(nickLines, (QStringList{"NICK pepa", "NICK pepa1", "NICK pepa2", "NICK pepa3"}));
+    EXPECT_TRUE(frm.status().lastLine().contains(QStringLiteral("no acepta ninguno")));
+}
+
+}  // namespace
