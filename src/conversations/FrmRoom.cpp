@@ -169,12 +169,7 @@ bool FrmRoom::addNames(const QString& names)
     QList<UserEntry> batch;
     QSet<QString> seen;
     for (QStringView piece : QStringView(names).split(u' ', Qt::SkipEmptyParts)) {
-        QString nick = piece.toString();
-        bool prefixed = false;
-        while (nick.startsWith(u'@') || nick.startsWith(u'+')) {
-            nick.remove(0, 1);
-            prefixed = true;
-        }
+        const auto [nick, prefixed] = irc::stripNickPrefixes(piece.toString());
         prefixFlag_ = prefixed;
         if (nick.isEmpty() || users_.contains(nick) || seen.contains(nick))
             continue;

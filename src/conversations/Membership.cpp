@@ -179,14 +179,9 @@ void Membership::names(ParsedLine& p)
     QList<UserEntry> fresh;
     QSet<QString> seen;
     for (QStringView piece : QStringView(list).split(u' ', Qt::SkipEmptyParts)) {
-        QString name = piece.toString();
-        bool prefixed = false;
-        while (name.startsWith(u'@') || name.startsWith(u'+')) {
-            name.remove(0, 1);
-            prefixed = true;
-            if (name == c.CurrentNick)
-                c.IsOperator = true;
-        }
+        const auto [name, prefixed] = irc::stripNickPrefixes(piece.toString());
+        if (prefixed && name == c.CurrentNick)
+            c.IsOperator = true;
         if (name.isEmpty() || main_.contains(name) || seen.contains(name))
             continue;
         seen.insert(name);

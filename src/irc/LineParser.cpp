@@ -88,6 +88,14 @@ std::optional<QString> QuikChannel(const QString& nDatos)
     return nDatos.mid(hash, length);
 }
 
+CleanNick stripNickPrefixes(const QString& name)
+{
+    qsizetype i = 0;
+    while (i < name.size() && (name.at(i) == u'@' || name.at(i) == u'+'))
+        ++i;
+    return {name.mid(i), i > 0};
+}
+
 CleanNick nickclean(const QString& msg)
 {
     if (msg.startsWith(u'@') || msg.startsWith(u'+'))

@@ -42,5 +42,7 @@ struct CleanNick {
 };
 // Drops one leading "@" or "+".
 CleanNick nickclean(const QString& msg);
+// Drops every leading "@" and "+" (a names reply may list both).
+CleanNick stripNickPrefixes(const QString& name);
 
 }  // namespace quibra::irc

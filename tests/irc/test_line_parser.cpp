@@ -137,6 +137,10 @@ TEST(LineParser, NickcleanDropsOnePrefix)
     EXPECT_EQ(nickclean(QStringLiteral("+luis")).nick, QStringLiteral("luis"));
     EXPECT_FALSE(nickclean(QStringLiteral("pepe")).hadPrefix);
     EXPECT_EQ(nickclean(QString()).nick, QString());
+    EXPECT_EQ(stripNickPrefixes(QStringLiteral("@+ana")).nick, QStringLiteral("ana"));
+    EXPECT_TRUE(stripNickPrefixes(QStringLiteral("+@+ana")).hadPrefix);
+    EXPECT_FALSE(stripNickPrefixes(QStringLiteral("ana")).hadPrefix);
+    EXPECT_EQ(stripNickPrefixes(QStringLiteral("@")).nick, QString());
 }
 
 TEST(LineParser, HostileLinesNeverCrash)
