@@ -237,6 +237,11 @@ QWidget* MainWindowView::buildCentral()
     users_ = new UserListView(logic_.mainList(),
                               {QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual"), QStringLiteral("Estado")});
     users_->setObjectName(QStringLiteral("ListView1"));
+    // The nick matters most in a narrow panel; the other columns stay reachable.
+    users_->header()->setStretchLastSection(false);
+    users_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    users_->header()->resizeSection(1, 70);
+    users_->header()->resizeSection(2, 50);
     connect(users_, &UserListView::entryDoubleClicked, this, [this](int row) { logic_.mainListDoubleClicked(row); });
     connect(users_, &UserListView::released, this, [this](int row, Qt::MouseButton button) {
         if (logic_.mainListReleased(row, button == Qt::RightButton))
@@ -252,7 +257,7 @@ QWidget* MainWindowView::buildCentral()
     splitter->addWidget(right_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({440, 170});
+    splitter->setSizes({400, 210});
     outer->addWidget(splitter, 1);
     outer->addWidget(buildBottomBar());
     return central;
