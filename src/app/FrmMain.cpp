@@ -320,6 +320,43 @@ void FrmMain::ignoreRoom(bool ignore)
         SetIgnore(nick, ignore ? QStringLiteral("+") : QStringLiteral("-"));
 }
 
+void FrmMain::requestClose(std::function<void()> quit)
+{
+    using platform::BoxAnswer;
+    using platform::BoxButtons;
+    using platform::BoxIcon;
+    if (!session_.connection.IsConnected) {
+        dialogs_.messageBox({QStringLiteral("\u00bfDesea terminar la aplicacion?"), QStringLiteral("Confirme por favor"),
+                             BoxIcon::Question, BoxButtons::YesNo},
+                            [quit](BoxAnswer answer) {
+                                if (answer == BoxAnswer::Yes)
+                                    quit();
+                            });
+        return;
+    }
+    dialogs_.messageBox({QStringLiteral("\u00bf ") + session_.connection.CurrentNick +
+                             QStringLiteral(" deseas desconectar y salir?"),
+                         QStringLiteral("Confirma Por Favor"), BoxIcon::Question, BoxButtons::YesNo},
+                        [this, quit](BoxAnswer answer) {
+                            if (answer != BoxAnswer::Yes)
+                                return;
+                            if (connection_.socketConnected())
+                                send(QStringLiteral("QUIT :Quibra Ravude [") + session_.FarewellAddress +
+                                     QStringLiteral(" Bye :D ]"));
+                            mainList_.clear();
+                            // Half a second for the QUIT line to leave, then the end.
+                            clock_.singleShot(500, this, quit);
+                        });
+}
+
+void FrmMain::showRoomsPanel()
+{
+    setRightPanel(RightPanel::Rooms);
+    emit roomListCleared();
+    if (session_.connection.IsConnected)
+        send(QStringLiteral("LIST"));
+}
+
 void FrmMain::saveView(platform::HtmlView& view)
 {
     display::saveView(view, dialogs_);

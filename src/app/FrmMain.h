@@ -109,6 +109,12 @@ public:
     // "Ignorar Sala" / "Designorar Sala": every user of the main room.
     void ignoreRoom(bool ignore);
 
+    // Closing the main window: asks first; `quit` runs when the program should end
+    // (half a second after the QUIT line, so it leaves).
+    void requestClose(std::function<void()> quit);
+    // "Canales" of the menu "Mostrar": the room list, asked anew.
+    void showRoomsPanel();
+
     void ConnectarChat();
     void processCommand(const QString& line);
 
@@ -153,6 +159,8 @@ signals:
     void panelsChanged();
     void captionChanged();
     void connectionChanged(bool connected);
+    // The room list is emptied before the server sends it again.
+    void roomListCleared();
     // The end of a whois: the whois window shows it.
     void whoisReady(const quibra::irc::IrcContext::Whois& result);
     // A row of the server's room list arrived.

@@ -6,6 +6,8 @@
 #include "ui/UserListView.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QHBoxLayout>
@@ -164,7 +166,12 @@ void MainWindowView::buildMenus()
         a->setCheckable(true);
         rightGroup->addAction(a);
         rightActions_.append(a);
-        connect(a, &QAction::triggered, this, [this, i] { logic_.setRightPanel(FrmMain::RightPanel(i)); });
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (FrmMain::RightPanel(i) == FrmMain::RightPanel::Rooms)
+                logic_.showRoomsPanel();
+            else
+                logic_.setRightPanel(FrmMain::RightPanel(i));
+        });
     }
 
     QMenu* juego = menuBar()->addMenu(QStringLiteral("&Juego"));
@@ -249,6 +256,7 @@ QWidget* MainWindowView::buildCentral()
     });
     rooms_ = new RoomListPanel;
     connect(&logic_, &FrmMain::roomListRow, rooms_->roomModel(), &RoomListModel::addRow);
+    connect(&logic_, &FrmMain::roomListCleared, rooms_->roomModel(), &RoomListModel::clear);
     right_->addWidget(users_);
     right_->addWidget(rooms_);
     right_->addWidget(makeList({QStringLiteral("Play List")}, QStringLiteral("PlayList")));
@@ -267,6 +275,13 @@ QWidget* MainWindowView::buildBottomBar()
 {
     composer_ = new ComposerBar(logic_);
     return composer_;
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event)
+{
+    // The logic asks first and ends the program itself.
+    event->ignore();
+    logic_.requestClose([] { QCoreApplication::quit(); });
 }
 
 void MainWindowView::showUserPopup()

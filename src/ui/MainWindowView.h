@@ -40,6 +40,9 @@ public:
     ComposerBar* composerBar() const { return composer_; }
     QLineEdit* commandBox() const { return txtCmd_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildMenus();
     QWidget* buildCentral();

@@ -161,4 +161,43 @@ TEST_F(FrmMainFixture, PrivateMessagesAndRawCommands)
                                                QStringLiteral("join #otra")}));
 }
 
+TEST_F(FrmMainFixture, CloseConfirmation)
+{
+    int quits = 0;
+    auto quit = [&] { ++quits; };
+    // Not connected: one question, Yes ends at once.
+    dialogs.boxAnswers = {platform::BoxAnswer::No, platform::BoxAnswer::Yes};
+    frm.requestClose(quit);
+    EXPECT_EQ(quits, 0);
+    frm.requestClose(quit);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(dialogs.boxes.last().text, QStringLiteral("\u00bfDesea terminar la aplicacion?"));
+
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    socket.clearSent();
+    dialogs.boxAnswers = {platform::BoxAnswer::No};
+    frm.requestClose(quit);
+    EXPECT_TRUE(socket.sentLines().isEmpty());
+    EXPECT_TRUE(frm.isConnected());
+    EXPECT_EQ(dialogs.boxes.last().text, QStringLiteral("\u00bf pepe deseas desconectar y salir?"));
+    EXPECT_EQ(dialogs.boxes.last().title, QStringLiteral("Confirma Por Favor"));
+
+    dialogs.boxAnswers = {platform::BoxAnswer::Yes};
+    frm.requestClose(quit);
+    EXPECT_EQ(socket.sentLines(), QStringList{QStringLiteral("QUIT :Quibra Ravude [http://quibra.example.org Bye :D ]")});
+    EXPECT_EQ(quits, 1);  // not before the QUIT line had its half second
+    clock.advance(500);
+    EXPECT_EQ(quits, 2);
+}
+
+TEST_F(FrmMainFixture, CanalesAsksForTheListEachTime)
+{
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    socket.clearSent();
+    frm.showRoomsPanel();
+    frm.showRoomsPanel();
+    EXPECT_EQ(socket.sentLines(), (QStringList{QStringLiteral("LIST"), QStringLiteral("LIST")}));
+    EXPECT_EQ(frm.rightPanel(), FrmMain::RightPanel::Rooms);
+}
+
 }  // namespace
