@@ -1,6 +1,7 @@
 #include "app/AppWiring.h"
 
 #include "app/ChatSession.h"
+#include "app/FrmInicio.h"
 #include "app/FrmMain.h"
 #include "app/IrcLink.h"
 #include "platform/qt/QtClock.h"
@@ -14,6 +15,7 @@
 #include "ui/ContestadorView.h"
 #include "ui/PrivateWindowView.h"
 #include "ui/RoomWindowView.h"
+#include "ui/SplashView.h"
 #include "ui/Skin.h"
 
 #include <QApplication>
@@ -60,9 +62,20 @@ int runClient(int argc, char** argv)
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
     ui::ContestadorView contestadorView(frmMain.contestador(), &window);
-    window.show();
-
     const QStringList args = QApplication::arguments().mid(1);
+
+    // The splash counts to 100 before the main window shows. Someone who
+    // clicked an irc:// link wants the room at once, so a link skips it.
+    FrmInicio splash(clock);
+    ui::SplashView splashView(splash);
+    QObject::connect(&splash, &FrmInicio::finished, &window, &QWidget::show);
+    if (args.isEmpty() && qEnvironmentVariableIsEmpty("QUIBRA_NO_SPLASH")) {
+        splashView.show();
+        splash.start();
+    } else {
+        window.show();
+    }
+
     if (!args.isEmpty()) {
         QString error;
         const std::optional<IrcLink> link = parseIrcLink(args.first(), &error);
