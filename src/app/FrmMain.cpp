@@ -411,14 +411,16 @@ void FrmMain::setRightPanel(RightPanel panel)
 
 void FrmMain::onClosedByServer()
 {
-    New_msg(QStringLiteral("<center><font color=silver>{<b> ") + session_.connection.CurrentNick +
+    New_msg(QStringLiteral("<center><font color=silver>{<b> ") + irc::messages::escapeAngles(session_.connection.CurrentNick) +
             QStringLiteral(" has sido desconectado.</b></font></center>"));
+    rooms_.messageToAll(QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>"));
     emit connectionChanged(false);
 }
 
 void FrmMain::onSocketFailed()
 {
     New_msg(QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>"));
+    rooms_.messageToAll(QStringLiteral("<center><font color=silver><b>Has Desconectado el Kliente</b></font></center>"));
     display(QStringLiteral("<!> Desconectado"));
     emit connectionChanged(false);
 }

@@ -43,14 +43,6 @@ bool IrcConnection::ConnectarChat()
     return true;
 }
 
-void IrcConnection::disconnectQuietly()
-{
-    ++generation_;
-    socket_.close();
-    queue_.clear();
-    state_.IsConnected = false;
-}
-
 bool IrcConnection::send(const QString& msg)
 {
     if (state_.IsConnected && socket_.write(text::encodeWireLine(msg) + "\r\n"))

@@ -33,8 +33,6 @@ public:
     bool ConnectarChat();
     // Writes one line; refuses, with a message box, while disconnected.
     bool send(const QString& msg);
-    // Closes without notices (the user chose to leave).
-    void disconnectQuietly();
 
     // Longest time spent handling received lines before yielding to the event loop.
     void setSliceBudgetMs(int ms) { sliceBudgetMs_ = ms; }

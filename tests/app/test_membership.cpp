@@ -120,3 +120,19 @@ TEST_F(MembershipFixture, InvitationsTopicsAndTheNickFallBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MembershipFixture, DisconnectNoticesReachEveryRoomWindow)
+{
+    receive(":pepe!u@h JOIN :#otra\r\n");
+    auto& otra = static_cast<test::FakeHtmlView&>(frm.roomWindows().find(QStringLiteral("otra"))->view());
+    socket.closeFromPeer();
+    EXPECT_TRUE(otra.source.contains(QStringLiteral("<b>Desconectado</b>")));
+    frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
+    socket.acceptConnection();
+    socket.failWith(QStringLiteral("reset"));
+    EXPECT_TRUE(otra.source.contains(QStringLiteral("<b>Has Desconectado el Kliente</b>")));
+}
+
+}  // namespace
