@@ -85,7 +85,7 @@ void FrmConexion::movePasswordsToKeyring()
         if (open == 0 || close - start <= 0)
             continue;
         const QString nick = savedNickName(entry);
-        const QString password = XorScramble(text::mid1(entry, start, close - start), kPasswordKey);
+        const QString password = XorScramble(text::mid1(entry, start, close - start), kSavedNickPasswordKey);
         secrets_.writeSecret(secretKey(nick), password, [self, entry, nick](bool ok) {
             if (!self || !ok)
                 return;  // the file keeps the old entry until the keyring takes it
@@ -243,7 +243,7 @@ void FrmConexion::Nicks_Click(int index)
         return;
     if (close - start > 0) {
         // An old entry still holding its scrambled password.
-        setTxtPass(XorScramble(text::mid1(entry, start, close - start), kPasswordKey));
+        setTxtPass(XorScramble(text::mid1(entry, start, close - start), kSavedNickPasswordKey));
         return;
     }
     const QString nick = savedNickName(entry);

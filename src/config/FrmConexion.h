@@ -20,7 +20,7 @@ namespace quibra::config {
 
 inline constexpr const char* kNicksFileName = "Nicks.txt";
 // The key of the password part of a saved-nick entry in old files.
-inline constexpr quint8 kPasswordKey = 0x5C;
+inline constexpr quint8 kSavedNickPasswordKey = 0x5C;
 // Spaces between the nick and "[PASS]" (they push the rest out of sight).
 inline constexpr int kSavedNickGap = 70;
 

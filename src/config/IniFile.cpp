@@ -20,7 +20,9 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
 {
     IniFile ini;
     Section* current = nullptr;
-    const QString all = text::fromCp1252(bytes);
+    // A file saved as UTF-8 by a modern editor starts with a byte-order mark.
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString all = bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(bom.size())) : text::fromCp1252(bytes);
     for (QString line : all.split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);

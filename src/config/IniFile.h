@@ -3,7 +3,8 @@
 // section and key names compared without regard to letter case, the value is
 // the text after the first "=", the first matching section and the first
 // matching key in it win, and a value is cut to its first 349 characters.
-// Files are Windows-1252; CR LF or LF line ends.
+// Files are Windows-1252 (UTF-8 when they start with a byte-order mark);
+// CR LF or LF line ends.
 
 #include <QList>
 #include <QString>

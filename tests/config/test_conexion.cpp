@@ -182,7 +182,7 @@ TEST_F(ConexionFixture, SavedNickChoices)
         QString passBox;
     };
     const QString gap(70, u' ');
-    const QString oldPass = config::XorScramble(QStringLiteral("vieja"), config::kPasswordKey);
+    const QString oldPass = config::XorScramble(QStringLiteral("vieja"), config::kSavedNickPasswordKey);
     const Case cases[] = {
         {"twenty-character nick is cut to fifteen", QStringLiteral("abcdefghijklmnopqrst") + gap + "[PASS][/PASS]",
          "abcdefghijklmno", ""},
@@ -205,7 +205,7 @@ TEST_F(ConexionFixture, OldScrambledPasswordMovesToTheKeyring)
 {
     const QString gap(70, u' ');
     const QString old = QStringLiteral("Pepe") + gap + "[PASS]" +
-                        config::XorScramble(QStringLiteral("vieja"), config::kPasswordKey) + "[/PASS]";
+                        config::XorScramble(QStringLiteral("vieja"), config::kSavedNickPasswordKey) + "[/PASS]";
     ASSERT_TRUE(config::SaveList({old, QStringLiteral("Ana") + gap + "[PASS][/PASS]"},
                                  dir.filePath(QStringLiteral("Nicks.txt")), dialogs));
     FrmConexion& d = load();
@@ -222,7 +222,7 @@ TEST_F(ConexionFixture, WithoutKeyringTheOldFileKeepsItsPassword)
 {
     secrets.available = false;
     const QString old = QStringLiteral("Pepe") + QString(70, u' ') + "[PASS]" +
-                        config::XorScramble(QStringLiteral("vieja"), config::kPasswordKey) + "[/PASS]";
+                        config::XorScramble(QStringLiteral("vieja"), config::kSavedNickPasswordKey) + "[/PASS]";
     ASSERT_TRUE(config::SaveList({old}, dir.filePath(QStringLiteral("Nicks.txt")), dialogs));
     FrmConexion& d = load();
     EXPECT_EQ(d.Nicks(), QStringList{old});

@@ -35,6 +35,7 @@ TEST(IniFile, FindsValuesByTheServerListConventions)
         {"line feeds alone end lines", "[s]\nk=1\nj=2\n", "s", "j", "2"},
         {"last line without a line end", "[s]\r\nk=fin", "s", "k", "fin"},
         {"Windows-1252 bytes", "[s]\r\nk=Caf\xe9 \x80\r\n", "s", "k", QStringLiteral("Caf\u00e9 \u20ac")},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[s]\r\nk=Caf\xC3\xA9\r\n", "s", "k", QStringLiteral("Caf\u00e9")},
         {"values cut at 349 characters", "[s]\r\nk=" + QByteArray(400, 'x') + "\r\n", "s", "k", long349},
     };
     for (const Case& c : cases) {
