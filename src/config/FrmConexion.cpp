@@ -11,7 +11,8 @@ namespace quibra::config {
 namespace {
 const QString kPassOpen = QStringLiteral("[PASS]");
 const QString kPassClose = QStringLiteral("[/PASS]");
-// A longer nick is cut, a shorter one arrives padded with spaces.
+// The first characters of an entry: a longer nick is cut, a shorter one
+// arrives with some of the spaces that follow it.
 constexpr int kNickBoxChars = 15;
 }  // namespace
 
@@ -233,7 +234,7 @@ void FrmConexion::Nicks_Click(int index)
     if (index < 0 || index >= Nicks_.size())
         return;
     const QString entry = Nicks_[index];
-    setTxtNick(text::left(entry, kNickBoxChars).leftJustified(kNickBoxChars, u' '));
+    setTxtNick(text::left(entry, kNickBoxChars));
     const int open = text::instr1(entry, kPassOpen);
     if (open == 0)
         return;

@@ -188,7 +188,7 @@ TEST_F(ConexionFixture, SavedNickChoices)
          "abcdefghijklmno", ""},
         {"no closing marker fills only the nick", QStringLiteral("Ana") + gap + "[PASS]" + oldPass,
          QStringLiteral("Ana") + QString(12, u' '), ""},
-        {"no markers at all", QStringLiteral("Luz"), QStringLiteral("Luz") + QString(12, u' '), ""},
+        {"no markers at all: the entry as it stands", QStringLiteral("Luz"), QStringLiteral("Luz"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
