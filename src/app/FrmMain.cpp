@@ -7,6 +7,7 @@
 #include "display/SaveView.h"
 #include "irc/Messages.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 namespace quibra::app {
@@ -19,6 +20,7 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       desktop_(services.desktop),
       mainView_(mainView),
       clock_(services.clock),
+      secrets_(services.secrets),
       settingsStore_(filesPath(QString::fromLatin1(config::kSettingsFileName)), services.secrets,
                      [this](const QString& notice) { display(notice); }),
       composer_(services.clock),
@@ -318,6 +320,39 @@ void FrmMain::ignoreRoom(bool ignore)
     const QStringList nicks = mainList_.nicks();
     for (const QString& nick : nicks)
         SetIgnore(nick, ignore ? QStringLiteral("+") : QStringLiteral("-"));
+}
+
+config::FrmConexion* FrmMain::openConexion()
+{
+    if (conexion_)
+        return conexion_;
+    config::FrmConexion::Actions a;
+    a.Cierra_Todas = [this] { rooms_.Cierra_Todas(); };
+    a.closeSocket = [this] { connection_.closeSocket(); };
+    a.setMainDocument = [this](const QString& html) { mainView_.setDocumentHtml(html); };
+    a.clearLists = [this] {
+        mainList_.clear();
+        emit roomListCleared();
+    };
+    a.connect = [this] { ConnectarChat(); };
+    a.clearStatus = [this] { status_.clear(); };
+    a.muestrausers = [this] { setRightPanel(RightPanel::Users); };
+    // exit, not quit: quitting would first ask the main window to close.
+    a.quit = [] { QCoreApplication::exit(0); };
+    auto* dialog = new config::FrmConexion(session_.connection, settingsStore_, dialogs_, secrets_, a, filesFolder(), this);
+    if (!dialog->Form_Load()) {
+        dialog->deleteLater();
+        return nullptr;
+    }
+    conexion_ = dialog;
+    return dialog;
+}
+
+void FrmMain::discardConexion()
+{
+    if (conexion_)
+        conexion_->deleteLater();
+    conexion_ = nullptr;
 }
 
 void FrmMain::requestClose(std::function<void()> quit)

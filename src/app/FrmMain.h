@@ -8,6 +8,7 @@
 #include "app/Services.h"
 #include "app/StatusConsole.h"
 #include "compose/MainComposer.h"
+#include "config/FrmConexion.h"
 #include "config/SettingsStore.h"
 #include "conversations/Contestador.h"
 #include "conversations/Membership.h"
@@ -26,6 +27,7 @@
 #include "platform/Socket.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 namespace quibra::app {
@@ -109,6 +111,12 @@ public:
     // "Ignorar Sala" / "Designorar Sala": every user of the main room.
     void ignoreRoom(bool ignore);
 
+    // "Archivo > Conexion": the connection dialog's logic, loaded on first use;
+    // nothing when the server list is unusable (the program is ending then).
+    config::FrmConexion* openConexion();
+    // Forgets the dialog so that the next opening loads it anew.
+    void discardConexion();
+
     // Closing the main window: asks first; `quit` runs when the program should end
     // (half a second after the QUIT line, so it leaves).
     void requestClose(std::function<void()> quit);
@@ -177,6 +185,7 @@ private:
     platform::Desktop& desktop_;
     platform::HtmlView& mainView_;
     platform::Clock& clock_;
+    platform::SecretStore& secrets_;
     StatusConsole status_;
     config::SettingsStore settingsStore_;
     compose::MainComposer composer_;
@@ -193,6 +202,7 @@ private:
     QString TxtPass_;
     conversations::UserList mainList_;
     Whois whois_;
+    QPointer<config::FrmConexion> conexion_;
     LeftPanel leftPanel_ = LeftPanel::Chat;
     RightPanel rightPanel_ = RightPanel::Users;
 };

@@ -17,6 +17,12 @@ void StatusConsole::setMaxLines(std::size_t maxLines)
         lines_.pop_front();
 }
 
+void StatusConsole::clear()
+{
+    lines_.clear();
+    emit cleared();
+}
+
 QString StatusConsole::text() const
 {
     QString out;

@@ -18,6 +18,7 @@ public:
 
     void append(const QString& line);
     void setMaxLines(std::size_t maxLines);
+    void clear();
 
     const std::deque<QString>& lines() const { return lines_; }
     QString lastLine() const { return lines_.empty() ? QString() : lines_.back(); }
@@ -26,6 +27,7 @@ public:
 
 signals:
     void appended(const QString& line);
+    void cleared();
 
 private:
     std::deque<QString> lines_;

@@ -67,6 +67,14 @@ void IrcConnection::sockIRC_Connect()
     emit connected();
 }
 
+void IrcConnection::closeSocket()
+{
+    ++generation_;
+    socket_.close();
+    queue_.clear();
+    state_.IsConnected = false;
+}
+
 QString IrcConnection::userLine() const
 {
     return QStringLiteral("USER ") + state_.CurrentNick + QStringLiteral("PASS ") + state_.CurrentPassword +

@@ -38,6 +38,8 @@ public:
     void setSliceBudgetMs(int ms) { sliceBudgetMs_ = ms; }
     qsizetype queuedLines() const { return qsizetype(queue_.size()); }
     bool socketConnected() const { return socket_.isConnected(); }
+    // Ends the connection without notices (the connection dialog changes server).
+    void closeSocket();
     // The registration's USER line.
     QString userLine() const;
 

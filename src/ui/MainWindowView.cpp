@@ -1,6 +1,7 @@
 #include "ui/MainWindowView.h"
 
 #include "ui/ComposerBar.h"
+#include "ui/ConexionView.h"
 #include "ui/RoomListPanel.h"
 #include "ui/WhoisDialog.h"
 #include "ui/UserListView.h"
@@ -79,6 +80,7 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     stateLabel_ = new QLabel(QStringLiteral("Desconectado"));
     statusBar()->addPermanentWidget(stateLabel_);
 
+    connect(&logic_.status(), &app::StatusConsole::cleared, this, [this] { status_->clear(); });
     connect(&logic_.status(), &app::StatusConsole::appended, this, [this](const QString& line) {
         status_->appendPlainText(line);
         status_->verticalScrollBar()->setValue(status_->verticalScrollBar()->maximum());
@@ -97,7 +99,24 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
 void MainWindowView::buildMenus()
 {
     QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    addPending(archivo, QStringLiteral("Conexion"));
+    connect(archivo->addAction(QStringLiteral("Conexion")), &QAction::triggered, this, [this] {
+        config::FrmConexion* logic = logic_.openConexion();
+        if (!logic)
+            return;
+        auto* view = findChild<ConexionView*>(QStringLiteral("conexionView"));
+        if (!view) {
+            view = new ConexionView(*logic, this);
+            view->setObjectName(QStringLiteral("conexionView"));
+            // Closed with its close box: the next opening loads everything anew.
+            connect(view, &ConexionView::discarded, this, [this, view] {
+                view->deleteLater();
+                logic_.discardConexion();
+            });
+        }
+        view->show();
+        view->raise();
+        view->activateWindow();
+    });
     addPending(archivo, QStringLiteral("Favoritos"));
     addPending(archivo, QStringLiteral("Identificacion fundador"));
     archivo->addSeparator();
