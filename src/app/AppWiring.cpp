@@ -12,7 +12,10 @@
 #include "platform/qt/NetworkImageStore.h"
 #include "platform/qt/QtSocket.h"
 #include "ui/MainWindowView.h"
+#include "config/FrmOption.h"
+#include "ui/AlertView.h"
 #include "ui/ContestadorView.h"
+#include "ui/OptionView.h"
 #include "ui/PrivateWindowView.h"
 #include "ui/RoomWindowView.h"
 #include "ui/SplashView.h"
@@ -62,6 +65,11 @@ int runClient(int argc, char** argv)
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
     ui::ContestadorView contestadorView(frmMain.contestador(), &window);
+    config::FrmOption frmOption(session.options);
+    ui::OptionView optionView(frmOption, &window);
+    window.setOptionsDialog([&frmOption] { frmOption.show(); });
+    QObject::connect(&frmMain.alerts(), &conversations::Alerts::opened, &frmMain,
+                     [](conversations::FrmAlert* alert) { new ui::AlertView(*alert); });
     const QStringList args = QApplication::arguments().mid(1);
 
     // The splash counts to 100 before the main window shows. Someone who

@@ -29,7 +29,8 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       rooms_(*this, makeChatView),
       membership_(*this, mainList_, rooms_, [this](const QString& nick) { ownNickChanged(nick); }),
       privates_(*this, makeChatView),
-      contestador_(*this)
+      contestador_(*this),
+      alerts_(*this, services.clock, services.desktop)
 {
     membership_.install(dispatcher_);
     connect(&mainList_, &conversations::UserList::countChanged, this, [this](int count) {
@@ -397,10 +398,25 @@ void FrmMain::saveView(platform::HtmlView& view)
     display::saveView(view, dialogs_);
 }
 
-void FrmMain::ShowAlert(const QString& body, const QString& title, const QString& /*link*/)
+void FrmMain::ShowAlert(const QString& body, const QString& title, const QString& link)
 {
-    // Until sliding alerts exist, the status bar carries the news.
-    display(QStringLiteral("<!> ") + title + QStringLiteral(": ") + body);
+    alerts_.ShowAlert(body, title, link);
+}
+
+void FrmMain::showPrivateWindow(const QString& caption)
+{
+    if (conversations::FrmPrivado* window = privates_.findByCaption(caption))
+        window->show(true);
+}
+
+void FrmMain::moveToInvitedRoom(const QString& channel, const QString& channelBox)
+{
+    clearChat();
+    mainList_.clear();
+    session_.connection.CurrentChannel = channel;
+    txtChannel_ = channelBox;
+    emit boxesChanged();
+    ConnectarChat();
 }
 
 void FrmMain::ConnectarChat()

@@ -10,6 +10,7 @@
 #include "compose/MainComposer.h"
 #include "config/FrmConexion.h"
 #include "config/SettingsStore.h"
+#include "conversations/Alerts.h"
 #include "conversations/Contestador.h"
 #include "conversations/Membership.h"
 #include "conversations/PrivateHost.h"
@@ -35,7 +36,8 @@ namespace quibra::app {
 class FrmMain : public QObject,
                 public irc::IrcContext,
                 public conversations::RoomHost,
-                public conversations::PrivateHost {
+                public conversations::PrivateHost,
+                public conversations::AlertHost {
     Q_OBJECT
 public:
     // Left stack (the panel array "Interface") and right stack ("Lista").
@@ -141,6 +143,11 @@ public:
     void contesta(const QString& nick) override { contestador_.contesta(nick); }
     conversations::PrivateWindows& privateWindows() { return privates_; }
     conversations::Contestador& contestador() { return contestador_; }
+    conversations::Alerts& alerts() { return alerts_; }
+
+    // AlertHost
+    void showPrivateWindow(const QString& caption) override;
+    void moveToInvitedRoom(const QString& channel, const QString& channelBox) override;
     // "Limpiar Chat": an empty main view.
     void clearChat();
 
@@ -195,6 +202,7 @@ private:
     conversations::Membership membership_;
     conversations::PrivateWindows privates_;
     conversations::Contestador contestador_;
+    conversations::Alerts alerts_;
 
     QString caption_ = QStringLiteral("Quibra Ravude v .1");
     QString txtNick_;

@@ -159,6 +159,11 @@ void MainWindowView::buildMenus()
         const QString caption = QString::fromLatin1(entry);
         if (caption == QStringLiteral("-"))
             herramientas->addSeparator();
+        else if (caption == QStringLiteral("Opciones"))
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] {
+                if (showOptions_)
+                    showOptions_();
+            });
         else if (caption == QStringLiteral("Contestadora"))
             connect(herramientas->addAction(caption), &QAction::triggered, this,
                     [this] { logic_.contestador().show(); });

@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -38,6 +40,8 @@ public:
     QStackedWidget* leftStack() const { return left_; }
     QStackedWidget* rightStack() const { return right_; }
     ComposerBar* composerBar() const { return composer_; }
+    // What "Herramientas > Opciones" opens.
+    void setOptionsDialog(std::function<void()> show) { showOptions_ = std::move(show); }
     QLineEdit* commandBox() const { return txtCmd_; }
 
 protected:
@@ -59,6 +63,7 @@ private:
     QPlainTextEdit* status_ = nullptr;
     QLineEdit* txtCmd_ = nullptr;
     ComposerBar* composer_ = nullptr;
+    std::function<void()> showOptions_;
     QLineEdit* txtNick_ = nullptr;
     QLineEdit* txtChannel_ = nullptr;
     QLineEdit* txtPass_ = nullptr;

@@ -98,10 +98,10 @@ TEST_F(MembershipFixture, SecondaryRoomsGetTheirOwnWindow)
 TEST_F(MembershipFixture, InvitationsTopicsAndTheNickFallBack)
 {
     receive(":ana!u@h INVITE pepe :#fiesta\r\n");
-    EXPECT_FALSE(frm.status().lastLine().contains(QStringLiteral("Invitacion")));  // invitations off
+    EXPECT_EQ(frm.alerts().AlertCount(), 0);  // invitations off
     session.options.AllowInvitations = true;
     receive(":ana!u@h INVITE pepe :#fiesta\r\n");
-    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Invitacion a fiesta: fiesta"));
+    EXPECT_EQ(frm.alerts().AlertCount(), 1);
     receive(":ana!u@h TOPIC #sala :nuevo tema\r\n");
     EXPECT_EQ(frm.status().lastLine(), QStringLiteral(":nuevo tema"));
 

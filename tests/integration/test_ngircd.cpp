@@ -202,16 +202,20 @@ TEST_F(NgircdFixture, PrivateConversationAndOneAnsweringMachineReply)
     session.options.AnsweringMachineOn = true;
     for (int i = 0; i < 3; ++i)
         ana.sendLine(QStringLiteral("PRIVMSG prueba :estas? %1").arg(i));
-    ana.sendLine(QStringLiteral("PING :fin"));
-    ASSERT_FALSE(ana.waitForLine(QStringLiteral("PONG")).isEmpty());
-    QThread::msleep(500);
-    QCoreApplication::processEvents();
-    int replies = 0;
-    for (const QString& line : ana.lines()) {
-        if (line.contains(QStringLiteral("PRIVMSG ana :")) && !line.contains(QStringLiteral("te contesto")))
-            ++replies;
-    }
-    EXPECT_EQ(replies, 1) << ana.lines().join(u'\n').toStdString();
+    auto replies = [&] {
+        int n = 0;
+        for (const QString& line : ana.lines()) {
+            if (line.contains(QStringLiteral("PRIVMSG ana :")) && !line.contains(QStringLiteral("te contesto")))
+                ++n;
+        }
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return replies() >= 1; }, 10000)) << ana.lines().join(u'\n').toStdString();
+    // Everything the client had to answer has been answered by now; give it a moment more.
+    ana.sendLine(QStringLiteral("PRIVMSG prueba :sigues?"));
+    QThread::msleep(300);
+    waitFor([] { return false; }, 1000);
+    EXPECT_EQ(replies(), 1) << ana.lines().join(u'\n').toStdString();
 }
 
 TEST_F(NgircdFixture, ANickInUseFallsBackToTheAlternateNick)
