@@ -385,6 +385,88 @@ void FrmMain::requestClose(std::function<void()> quit)
                         });
 }
 
+void FrmMain::ChannelChange()
+{
+    irc::ConnectionState& c = session_.connection;
+    send(QStringLiteral("PART ") + c.CurrentChannel);
+    mainList_.clear();
+    clearChat();
+    send(QStringLiteral("JOIN ") + txtChannel_);
+    c.CurrentChannel = txtChannel_;
+    // Desaparece: the user list shows again, empty until the names arrive.
+    setRightPanel(RightPanel::Users);
+    emit boxesChanged();
+}
+
+void FrmMain::reconnectChannel()
+{
+    if (!session_.connection.IsConnected)
+        return;
+    txtChannel_ = session_.connection.CurrentChannel;
+    ChannelChange();
+}
+
+void FrmMain::disconnectChannel()
+{
+    if (connection_.socketConnected())
+        send(QStringLiteral("PART ") + txtChannel_);
+}
+
+void FrmMain::disconnectServer()
+{
+    if (connection_.socketConnected())
+        send(QStringLiteral("QUIT :Quibra Ravude [") + session_.FarewellAddress + QStringLiteral(" Bye :D ]"));
+}
+
+void FrmMain::goToRoom()
+{
+    dialogs_.inputBox(QStringLiteral("Introduce el nombre del canal."), QStringLiteral("Conectar a "), QString(),
+                      [this](const QString& answer) {
+                          if (answer.isEmpty())
+                              return;
+                          txtChannel_ = QStringLiteral("#") + answer.toLower().trimmed();
+                          ChannelChange();
+                      });
+}
+
+void FrmMain::zuvRiduRoom()
+{
+    if (!session_.connection.IsConnected) {
+        dialogs_.messageBox({QStringLiteral("Debes estar Conectado"), QString(), platform::BoxIcon::None,
+                             platform::BoxButtons::Ok},
+                            {});
+        return;
+    }
+    clearChat();
+    mainList_.clear();
+    connection_.closeSocket();
+    irc::ConnectionState& c = session_.connection;
+    c.CurrentChannel = QStringLiteral("#zuv_ridu");
+    c.CurrentServer = session_.ZuvRiduServer;
+    c.CurrentPort = 6667;
+    ConnectarChat();
+    txtChannel_ = QStringLiteral("#ZuV_ridu");
+    emit boxesChanged();
+}
+
+void FrmMain::about()
+{
+    const QStringList lines = {
+        QStringLiteral("Nombre de Aplicacion : Quibra Ravude"),
+        QStringLiteral("Descripcion de Aplication: Aplicacion  Cliente/Servidor para conversar en los chat irc. "
+                       "Interfaz amigable facil de usar."),
+        QStringLiteral("Vercion de Aplication: 2.0"),
+        QStringLiteral("Desarrollador: Zuv_Tirabol_Ridu"),
+        QStringLiteral("Empresa: Zuv_Software"),
+        QStringLiteral("Mensaje: Saludos, Gracias Por Apoyar mis productos "),
+        QStringLiteral("recuerden usar con moderacion y respetar a los demas "),
+        QStringLiteral("usuarios. Usenlo bajo su Responsabilidad."),
+    };
+    dialogs_.messageBox({lines.join(QStringLiteral("\r\n")), QStringLiteral("Sobre Mi"), platform::BoxIcon::Information,
+                         platform::BoxButtons::Ok},
+                        {});
+}
+
 void FrmMain::showRoomsPanel()
 {
     setRightPanel(RightPanel::Rooms);

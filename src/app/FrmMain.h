@@ -122,6 +122,15 @@ public:
     // Closing the main window: asks first; `quit` runs when the program should end
     // (half a second after the QUIT line, so it leaves).
     void requestClose(std::function<void()> quit);
+    // Leaves the main room and joins the one in the room box.
+    void ChannelChange();
+    // The menus "Archivo" and "Ayuda".
+    void reconnectChannel();   // "Reconectar Canal"
+    void disconnectChannel();  // "Desconectar Canal"
+    void disconnectServer();   // "Desconectar Servidor"
+    void goToRoom();           // "Ir a Sala"
+    void zuvRiduRoom();        // "Sala Zuv Ridu"
+    void about();              // "Sobre Quibra"
     // "Canales" of the menu "Mostrar": the room list, asked anew.
     void showRoomsPanel();
 

@@ -120,15 +120,15 @@ void MainWindowView::buildMenus()
     addPending(archivo, QStringLiteral("Favoritos"));
     addPending(archivo, QStringLiteral("Identificacion fundador"));
     archivo->addSeparator();
-    addPending(archivo, QStringLiteral("Reconectar Canal"));
-    addPending(archivo, QStringLiteral("Desconectar Canal"));
+    connect(archivo->addAction(QStringLiteral("Reconectar Canal")), &QAction::triggered, this, [this] { logic_.reconnectChannel(); });
+    connect(archivo->addAction(QStringLiteral("Desconectar Canal")), &QAction::triggered, this, [this] { logic_.disconnectChannel(); });
     archivo->addSeparator();
     QAction* reconnect = archivo->addAction(QStringLiteral("Reconectar Servidor"));
     connect(reconnect, &QAction::triggered, this, [this] {
         if (!logic_.connection().CurrentServer.isEmpty())
             logic_.ConnectarChat();
     });
-    addPending(archivo, QStringLiteral("Desconectar Servidor"));
+    connect(archivo->addAction(QStringLiteral("Desconectar Servidor")), &QAction::triggered, this, [this] { logic_.disconnectServer(); });
     archivo->addSeparator();
     addPending(archivo, QStringLiteral("Cambiar de Nick"));
     archivo->addSeparator();
@@ -159,6 +159,8 @@ void MainWindowView::buildMenus()
         const QString caption = QString::fromLatin1(entry);
         if (caption == QStringLiteral("-"))
             herramientas->addSeparator();
+        else if (caption == QStringLiteral("Ir a Sala"))
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { logic_.goToRoom(); });
         else if (caption == QStringLiteral("Opciones"))
             connect(herramientas->addAction(caption), &QAction::triggered, this, [this] {
                 if (showOptions_)
@@ -201,8 +203,8 @@ void MainWindowView::buildMenus()
     QMenu* juego = menuBar()->addMenu(QStringLiteral("&Juego"));
     addPending(juego, QStringLiteral("Tetris"));
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
-    addPending(ayuda, QStringLiteral("Sala Zuv Ridu"));
-    addPending(ayuda, QStringLiteral("Sobre Quibra"));
+    connect(ayuda->addAction(QStringLiteral("Sala Zuv Ridu")), &QAction::triggered, this, [this] { logic_.zuvRiduRoom(); });
+    connect(ayuda->addAction(QStringLiteral("Sobre Quibra")), &QAction::triggered, this, [this] { logic_.about(); });
 }
 
 QWidget* MainWindowView::buildCentral()

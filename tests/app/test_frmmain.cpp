@@ -200,4 +200,31 @@ TEST_F(FrmMainFixture, CanalesAsksForTheListEachTime)
     EXPECT_EQ(frm.rightPanel(), FrmMain::RightPanel::Rooms);
 }
 
+TEST_F(FrmMainFixture, MenuCommandsForRoomsAndServer)
+{
+    // Disconnected: the room commands do nothing, "Sala Zuv Ridu" says why.
+    frm.reconnectChannel();
+    frm.disconnectServer();
+    frm.zuvRiduRoom();
+    EXPECT_EQ(dialogs.boxTexts(), QStringList{QStringLiteral("Debes estar Conectado")});
+
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    socket.clearSent();
+    dialogs.inputAnswers = {QStringLiteral("  MuSiCa "), QString()};
+    frm.goToRoom();
+    frm.goToRoom();  // cancelled: nothing
+    EXPECT_EQ(socket.sentLines(), (QStringList{QStringLiteral("PART #sala"), QStringLiteral("JOIN #musica")}));
+    EXPECT_EQ(session.connection.CurrentChannel, QStringLiteral("#musica"));
+    EXPECT_EQ(dialogs.inputPrompts.value(0), QStringLiteral("Introduce el nombre del canal."));
+
+    socket.clearSent();
+    frm.disconnectChannel();
+    frm.disconnectServer();
+    EXPECT_EQ(socket.sentLines(), (QStringList{QStringLiteral("PART #musica"),
+                                               QStringLiteral("QUIT :Quibra Ravude [http://quibra.example.org Bye :D ]")}));
+    frm.about();
+    EXPECT_EQ(dialogs.boxes.last().title, QStringLiteral("Sobre Mi"));
+    EXPECT_TRUE(dialogs.boxes.last().text.startsWith(QStringLiteral("Nombre de Aplicacion : Quibra Ravude\r\n")));
+}
+
 }  // namespace
