@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace quibra::app {
 
 int runClient(int argc, char** argv)
@@ -95,6 +97,17 @@ int runClient(int argc, char** argv)
                                 platform::BoxIcon::Warning, platform::BoxButtons::Ok},
                                {});
         }
+    }
+    // For the start-up benchmark: when the window is up, when the first message shows.
+    if (!qEnvironmentVariableIsEmpty("QUIBRA_REPORT_TIMING")) {
+        QTimer::singleShot(0, &window, [] { std::fprintf(stdout, "quibra: window shown\n"), std::fflush(stdout); });
+        QObject::connect(&frmMain, &FrmMain::mainViewMessage, &window, [reported = false]() mutable {
+            if (reported)
+                return;
+            reported = true;
+            std::fprintf(stdout, "quibra: first message\n");
+            std::fflush(stdout);
+        });
     }
     return QApplication::exec();
 }

@@ -82,6 +82,7 @@ void FrmMain::New_msg(const QString& tmstr)
                          display::scriptLanguage());
     if (o.AutoScroll)
         mainView_.scrollTo(0, 800000000);
+    emit mainViewMessage();
 }
 
 void FrmMain::clearChat()

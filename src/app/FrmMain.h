@@ -189,6 +189,8 @@ signals:
     void whoisReady(const quibra::irc::IrcContext::Whois& result);
     // A row of the server's room list arrived.
     void roomListRow(const QString& room, const QString& users, const QString& topic, int icon);
+    // The main room view got a message.
+    void mainViewMessage();
     // A private message arrived (its window shows it).
     void privateMessage(const QString& nick, const QString& text);
 
