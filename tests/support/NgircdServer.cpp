@@ -1,5 +1,6 @@
 #include "support/NgircdServer.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
@@ -15,9 +16,18 @@ NgircdServer::~NgircdServer()
     stop();
 }
 
-quint16 NgircdServer::freePort()
+quint16 NgircdServer::freePort(bool low)
 {
     QTcpServer probe;
+    if (low) {
+        for (quint16 port = 20000 + quint16(QCoreApplication::applicationPid() % 5000); port < 32000; ++port) {
+            if (probe.listen(QHostAddress::LocalHost, port)) {
+                probe.close();
+                return port;
+            }
+        }
+        return 0;
+    }
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     const quint16 port = probe.serverPort();
@@ -32,7 +42,7 @@ bool NgircdServer::start()
         return false;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        port_ = freePort();
+        port_ = freePort(lowPorts_);
         const QString conf = dir_.filePath(QStringLiteral("ngircd.conf"));
         QFile file(conf);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -21,6 +21,8 @@ public:
     bool start();
     // Seconds of silence before the server pings a client (set before start).
     void setPingTimeout(int seconds) { pingTimeout_ = seconds; }
+    // Only ports that fit a signed 16-bit number (what the server list can hold).
+    void useLowPorts() { lowPorts_ = true; }
     void stop();
 
     quint16 port() const { return port_; }
@@ -28,13 +30,14 @@ public:
     QString error() const { return error_; }
     QString log() const;
 
-    static quint16 freePort();
+    static quint16 freePort(bool low = false);
 
 private:
     QTemporaryDir dir_;
     std::unique_ptr<QProcess> process_;
     quint16 port_ = 0;
     int pingTimeout_ = 120;
+    bool lowPorts_ = false;
     QString error_;
 };
 
