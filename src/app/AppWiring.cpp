@@ -43,7 +43,10 @@ int runClient(int argc, char** argv)
     ChatSession session;
     platform::qt::KeychainSecretStore keyring;
     platform::qt::NetworkImageStore images;
-    images.setAllowedFolders({session.EmoticonBaseUrl, session.PictureBaseUrl});
+    QStringList imageFolders = {session.EmoticonBaseUrl, session.PictureBaseUrl};
+    if (!session.ChatBackgroundUrl.isEmpty())
+        imageFolders.append(session.ChatBackgroundUrl.left(session.ChatBackgroundUrl.lastIndexOf(u'/') + 1));
+    images.setAllowedFolders(imageFolders);
     // Links in the chat open in the browser; the view lets only http and https through.
     auto openLink = [&desktop](const QUrl& url) { desktop.openAddress(url.toString()); };
     platform::qt::QtHtmlView mainView(nullptr, &images, openLink);

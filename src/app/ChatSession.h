@@ -20,6 +20,8 @@ struct ChatSession {
     QString PictureBaseUrl = QStringLiteral("quibra:/pictures/");
     // The web address inside the farewell of a closed room window.
     QString FarewellAddress = QStringLiteral("http://quibra.example.org");
+    // The chat background image (empty: none); its folder is an allowed image folder.
+    QString ChatBackgroundUrl;
     // The server of the menu entry "Sala Zuv Ridu".
     QString ZuvRiduServer = QStringLiteral("irc.libera.chat");
     // The user-list entry the pop-up menus act on.

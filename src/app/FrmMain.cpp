@@ -102,6 +102,11 @@ void FrmMain::Form_Load()
     composer_.ReConfigura(settingsStore_.settings());
     if (session_.connection.CurrentNick.isEmpty())
         session_.connection.CurrentNick = settingsStore_.settings().Nick;
+    if (!session_.ChatBackgroundUrl.isEmpty())
+        mainView_.setDocumentHtml(QStringLiteral("<STYLE type=text/css>BODY { background: url(") +
+                                  session_.ChatBackgroundUrl +
+                                  QStringLiteral("); background-position: center;background-repeat: no-repeat; "
+                                                 "background-color: black;}</STYLE>"));
 }
 
 void FrmMain::RoomMsg(const QString& says, const QString& room)

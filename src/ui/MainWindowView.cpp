@@ -155,11 +155,15 @@ void MainWindowView::buildMenus()
 
     QMenu* herramientas = menuBar()->addMenu(QStringLiteral("&Herramientas"));
     for (const char* entry : {"Opciones", "-", "Iconos", "Adornos", "-", "Contestadora", "Multi Privados", "-",
-                              "Opera Sala", "-", "Ir a Sala", "Registro"}) {
+                              "Opera Sala", "-", "Operador", "Ir a Sala", "Registro"}) {
         const QString caption = QString::fromLatin1(entry);
         if (caption == QStringLiteral("-"))
             herramientas->addSeparator();
-        else if (caption == QStringLiteral("Ir a Sala"))
+        else if (caption == QStringLiteral("Operador")) {
+            // Hidden until the own nick is seen as an operator; then it stays.
+            operatorAction_ = addPending(herramientas, caption);
+            operatorAction_->setVisible(false);
+        } else if (caption == QStringLiteral("Ir a Sala"))
             connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { logic_.goToRoom(); });
         else if (caption == QStringLiteral("Opciones"))
             connect(herramientas->addAction(caption), &QAction::triggered, this, [this] {
@@ -301,6 +305,14 @@ QWidget* MainWindowView::buildBottomBar()
 {
     composer_ = new ComposerBar(logic_);
     return composer_;
+}
+
+void MainWindowView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && operatorAction_ &&
+        logic_.connection().IsOperator)
+        operatorAction_->setVisible(true);
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindowView::closeEvent(QCloseEvent* event)

@@ -46,6 +46,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildMenus();
@@ -64,6 +65,7 @@ private:
     QLineEdit* txtCmd_ = nullptr;
     ComposerBar* composer_ = nullptr;
     std::function<void()> showOptions_;
+    QAction* operatorAction_ = nullptr;
     QLineEdit* txtNick_ = nullptr;
     QLineEdit* txtChannel_ = nullptr;
     QLineEdit* txtPass_ = nullptr;
