@@ -1,5 +1,7 @@
 #include "ui/PrivateWindowView.h"
 
+#include "ui/ConversationMenus.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,19 +40,16 @@ PrivateWindowView::PrivateWindowView(FrmPrivado& logic, QWidget* chatView, QWidg
 
 void PrivateWindowView::buildMenus()
 {
-    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    QAction* save = archivo->addAction(QStringLiteral("Guardar"));
-    save->setShortcut(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, [this] {
-        if (logic_)
-            logic_->save();
-    });
-    archivo->addSeparator();
-    QAction* close = archivo->addAction(QStringLiteral("Cerrar"));
-    connect(close, &QAction::triggered, this, [this] {
-        if (logic_)
-            logic_->close();
-    });
+    addArchivoMenu(
+        menuBar(),
+        [this] {
+            if (logic_)
+                logic_->save();
+        },
+        [this] {
+            if (logic_)
+                logic_->close();
+        });
 }
 
 QWidget* PrivateWindowView::buildCentral()

@@ -1,5 +1,6 @@
 #include "ui/RoomWindowView.h"
 
+#include "ui/ConversationMenus.h"
 #include "ui/ColorCombo.h"
 #include "ui/UserListView.h"
 
@@ -64,19 +65,16 @@ RoomWindowView::RoomWindowView(FrmRoom& logic, QWidget* chatView, QWidget* paren
 
 void RoomWindowView::buildMenus()
 {
-    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    QAction* save = archivo->addAction(QStringLiteral("Guardar"));
-    save->setShortcut(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, [this] {
-        if (logic_)
-            logic_->save();
-    });
-    archivo->addSeparator();
-    QAction* close = archivo->addAction(QStringLiteral("Cerrar"));
-    connect(close, &QAction::triggered, this, [this] {
-        if (logic_)
-            logic_->close();
-    });
+    addArchivoMenu(
+        menuBar(),
+        [this] {
+            if (logic_)
+                logic_->save();
+        },
+        [this] {
+            if (logic_)
+                logic_->close();
+        });
 
     QMenu* acciones = menuBar()->addMenu(QStringLiteral("A&cciones"));
     scroll_ = acciones->addAction(QStringLiteral("Scroll"));
