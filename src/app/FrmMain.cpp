@@ -486,9 +486,9 @@ void FrmMain::saveView(platform::HtmlView& view)
     display::saveView(view, dialogs_);
 }
 
-void FrmMain::ShowAlert(const QString& body, const QString& title, const QString& link)
+void FrmMain::ShowAlert(const QString& body, const QString& title, const QString& link, std::function<void()> onDone)
 {
-    alerts_.ShowAlert(body, title, link);
+    alerts_.ShowAlert(body, title, link, std::move(onDone));
 }
 
 void FrmMain::showPrivateWindow(const QString& caption)

@@ -68,7 +68,8 @@ public:
     void SendMsg(const QString& Nuevopvd, const QString& Whoto) override;
     bool IsIgnored(const QString& nick) const override;
     void SetIgnore(const QString& nick, const QString& mode) override;
-    void ShowAlert(const QString& body, const QString& title, const QString& link) override;
+    void ShowAlert(const QString& body, const QString& title, const QString& link,
+                   std::function<void()> onDone = {}) override;
     void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje) override;
     QStringList openRoomWindows() const override;
     void roomWindowMessage(const QString& room, const QString& html) override;

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace quibra::conversations {
 
 class PrivateHost {
@@ -27,7 +29,9 @@ public:
     // Sends the private message `Nuevopvd` to `Whoto` (nothing when either is blank).
     virtual void SendMsg(const QString& Nuevopvd, const QString& Whoto) = 0;
     // A pop-up alert.
-    virtual void ShowAlert(const QString& body, const QString& title, const QString& link) = 0;
+    // `onDone` runs once the alert is clicked or gone.
+    virtual void ShowAlert(const QString& body, const QString& title, const QString& link,
+                           std::function<void()> onDone = {}) = 0;
     // Writes a view's document to a file the user picks.
     virtual void saveView(platform::HtmlView& view) = 0;
 

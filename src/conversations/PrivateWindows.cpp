@@ -71,11 +71,16 @@ void PrivateWindows::MsgPrvComming(const QString& Mensajero, const QString& iMen
     }
     QPointer<FrmPrivado> window = open(Mensajero);
     window->nuevomsg(Mensajero, iMensaje);
+    // Shown, without taking the focus from what the user is typing, once its
+    // alert is clicked or gone.
+    auto showWindow = [window] {
+        if (window)
+            window->show(false);
+    };
     if (host_.options().PrivateAlert)
-        host_.ShowAlert(iMensaje, FrmPrivado::captionPrefix() + Mensajero, QString());
-    // Shown without taking the focus from what the user is typing.
-    if (window)
-        window->show(false);
+        host_.ShowAlert(iMensaje, FrmPrivado::captionPrefix() + Mensajero, QString(), showWindow);
+    else
+        showWindow();
 }
 
 }  // namespace quibra::conversations

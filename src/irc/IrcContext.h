@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quibra::irc {
 
 class IrcContext {
@@ -77,10 +79,13 @@ public:
     // The main window's nick box.
     virtual void setNickBox(const QString& nick) { (void)nick; }
 
-    // A pop-up alert.
-    virtual void ShowAlert(const QString& body, const QString& title, const QString& link)
+    // A pop-up alert; `onDone` runs once it is clicked or gone.
+    virtual void ShowAlert(const QString& body, const QString& title, const QString& link,
+                           std::function<void()> onDone = {})
     {
         (void)body, (void)title, (void)link;
+        if (onDone)
+            onDone();
     }
     // The memo tool reacting to the memo service.
     virtual void ProcesaMemo(const QString& memo) { (void)memo; }

@@ -25,10 +25,17 @@ public:
         if (!Nuevopvd.trimmed().isEmpty() && !Whoto.trimmed().isEmpty())
             sent.append(QStringLiteral("PRIVMSG ") + Whoto.trimmed() + QStringLiteral(" : ") + Nuevopvd.trimmed());
     }
-    void ShowAlert(const QString& body, const QString& title, const QString& link) override
+    void ShowAlert(const QString& body, const QString& title, const QString& link,
+                   std::function<void()> onDone = {}) override
     {
         alerts.append({body, title, link});
+        pendingAlertDone = std::move(onDone);
+        if (finishAlertsAtOnce && pendingAlertDone)
+            std::exchange(pendingAlertDone, {})();
     }
+    // Alerts end at once unless a test wants to end them itself.
+    bool finishAlertsAtOnce = true;
+    std::function<void()> pendingAlertDone;
     void saveView(platform::HtmlView& view) override { savedViews.append(&view); }
     compose::MainComposer& composer() override { return mainComposer; }
     config::UserSettings& settings() override { return userSettings; }

@@ -275,6 +275,18 @@ TEST_F(PrivateFixture, ReceivedMessagesFindTheirWindowOrOpenOne)
     }
 }
 
+TEST_F(PrivateFixture, ANewSendersWindowShowsOnceItsAlertIsDone)
+{
+    host.finishAlertsAtOnce = false;
+    host.opts.PrivateAlert = true;
+    privates.MsgPrvComming(QStringLiteral("ana"), QStringLiteral("hola"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(shows.isEmpty());  // the alert is still up
+    ASSERT_TRUE(host.pendingAlertDone);
+    std::exchange(host.pendingAlertDone, {})();
+    EXPECT_EQ(shows, QStringList{QStringLiteral("Privado Con : ana quiet")});
+}
+
 TEST_F(PrivateFixture, TheAlertCarriesTheWholeText)
 {
     privates.MsgPrvComming(QStringLiteral("ana"), QStringLiteral("te mando un PING: ya"));

@@ -39,9 +39,12 @@ public:
         if (mode == QStringLiteral("+"))
             ignored.append(nick);
     }
-    void ShowAlert(const QString& body, const QString& title, const QString& link) override
+    void ShowAlert(const QString& body, const QString& title, const QString& link,
+                   std::function<void()> onDone = {}) override
     {
         alerts.append(title + QStringLiteral("|") + body + QStringLiteral("|") + link);
+        if (onDone)
+            onDone();
     }
     void ProcesaMemo(const QString& memo) override { memos.append(memo); }
     void Nick_Status(const QString& text) override { statusChecks.append(text); }
