@@ -64,7 +64,7 @@ public:
     void RoomMsg(const QString& says, const QString& room) override;
     // Dresses Says (replaced by the decorated text), sends it and shows the local copy.
     void RoomMsg(QString& Says, const QString& Canalillo, const QString& Negrita, const QString& Subrayada,
-                 const QString& Italica, const QString& color1, const QString& color2);
+                 const QString& Italica, const QString& color1, const QString& color2) override;
     void SendMsg(const QString& Nuevopvd, const QString& Whoto) override;
     bool IsIgnored(const QString& nick) const override;
     void SetIgnore(const QString& nick, const QString& mode) override;
