@@ -112,7 +112,15 @@ int runClient(int argc, char** argv)
             std::fflush(stdout);
         });
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Windows made on the way (rooms, privates, alerts) go before the logic
+    // objects they draw, which end with this function.
+    const QList<QWidget*> kept = {&window, &splashView, &optionView, &contestadorView};
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!kept.contains(w) && !w->parentWidget())
+            delete w;
+    }
+    return code;
 }
 
 }  // namespace quibra::app
