@@ -169,13 +169,14 @@ void Membership::names(ParsedLine& p)
     const std::optional<QString> room = irc::IdentificaChannel(p.LineRest);
     if (!room)
         return;
-    QString rest = processRest(processRest(processRest(p.LineParams)));
-    const QString list = processParam(rest);
     if (!isMainRoom(*room)) {
-        if (FrmRoom* window = rooms_.find(*room))
-            window->addNames(list);
+        // Every window of that room gets the names.
+        QString names = p.LineRest;
+        rooms_.NickComming(*room, names);
         return;
     }
+    QString rest = processRest(processRest(processRest(p.LineParams)));
+    const QString list = processParam(rest);
     QList<UserEntry> fresh;
     QSet<QString> seen;
     for (QStringView piece : QStringView(list).split(u' ', Qt::SkipEmptyParts)) {
