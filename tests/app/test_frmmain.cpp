@@ -1,5 +1,6 @@
 #include "app/FrmMain.h"
 #include "support/FakeClock.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
 #include "support/FakeSecretStore.h"
@@ -13,16 +14,11 @@ using app::FrmMain;
 
 namespace {
 
-struct NullDesktop : platform::Desktop {
-    bool openAddress(const QString&) override { return true; }
-    QRect workArea() const override { return {0, 0, 1280, 1024}; }
-};
-
 struct FrmMainFixture : ::testing::Test {
     test::FakeSocket socket;
     test::FakeClock clock;
     test::FakeDialogs dialogs;
-    NullDesktop desktop;
+    test::FakeDesktop desktop;
     app::ChatSession session;
     test::FakeHtmlView view;
     test::FakeSecretStore keyring;

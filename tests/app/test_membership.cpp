@@ -2,6 +2,7 @@
 // view and the room windows.
 #include "app/FrmMain.h"
 #include "support/FakeClock.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
 #include "support/FakeSecretStore.h"
@@ -14,16 +15,11 @@ using namespace quibra;
 
 namespace {
 
-struct NullDesktop : platform::Desktop {
-    bool openAddress(const QString&) override { return true; }
-    QRect workArea() const override { return {}; }
-};
-
 struct MembershipFixture : ::testing::Test {
     test::FakeSocket socket;
     test::FakeClock clock;
     test::FakeDialogs dialogs;
-    NullDesktop desktop;
+    test::FakeDesktop desktop;
     test::FakeSecretStore keyring;
     app::ChatSession session;
     test::FakeHtmlView view;

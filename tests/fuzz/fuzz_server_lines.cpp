@@ -2,32 +2,16 @@
 // assembly, processCommand, dispatch, membership and the renderer.
 #include "app/FrmMain.h"
 #include "support/FakeClock.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
+#include "support/FakeSecretStore.h"
 #include "support/FakeSocket.h"
 
 #include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-struct NullDesktop : quibra::platform::Desktop {
-    bool openAddress(const QString&) override { return true; }
-    QRect workArea() const override { return {0, 0, 800, 600}; }
-};
-
-struct NullKeyring : quibra::platform::SecretStore {
-    void readSecret(const QString&, std::function<void(bool, const QString&)> done) override { done(true, {}); }
-    void writeSecret(const QString&, const QString&, std::function<void(bool)> done) override
-    {
-        if (done)
-            done(true);
-    }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -39,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     test::FakeSocket socket;
     test::FakeClock clock;
     test::FakeDialogs dialogs;
-    NullDesktop desktop;
-    NullKeyring keyring;
+    test::FakeDesktop desktop;
+    test::FakeSecretStore keyring;
     app::ChatSession session;
     session.options.AllowInvitations = true;
     session.options.PublicAntiflood = true;

@@ -2,6 +2,7 @@
 #include "app/FrmMain.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSocket.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
 #include "support/FakeSecretStore.h"
@@ -19,17 +20,12 @@ using test::waitFor;
 
 namespace {
 
-struct NullDesktop : platform::Desktop {
-    bool openAddress(const QString&) override { return true; }
-    QRect workArea() const override { return {}; }
-};
-
 struct NgircdFixture : ::testing::Test {
     test::NgircdServer server;
     platform::qt::QtSocket socket;
     platform::qt::QtClock clock;
     test::FakeDialogs dialogs;
-    NullDesktop desktop;
+    test::FakeDesktop desktop;
     app::ChatSession session;
     test::FakeHtmlView view;
     test::FakeSecretStore keyring;

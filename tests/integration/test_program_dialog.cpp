@@ -5,6 +5,7 @@
 #include "common/FilesFolder.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSocket.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
 #include "support/FakeSecretStore.h"
@@ -28,11 +29,6 @@ using namespace quibra;
 using test::waitFor;
 
 namespace {
-
-struct NullDesktop : platform::Desktop {
-    bool openAddress(const QString&) override { return true; }
-    QRect workArea() const override { return {0, 0, 1024, 768}; }
-};
 
 QAction* menuAction(QMenuBar* bar, const QString& text)
 {
@@ -69,7 +65,7 @@ TEST(WholeProgram, ConnectsThroughTheConnectionDialogAndChats)
     platform::qt::QtSocket socket;
     platform::qt::QtClock clock;
     test::FakeDialogs dialogs;
-    NullDesktop desktop;
+    test::FakeDesktop desktop;
     test::FakeSecretStore keyring;
     app::ChatSession session;
     test::FakeHtmlView view;

@@ -4,6 +4,7 @@
 #include "config/FrmOption.h"
 #include "conversations/Alerts.h"
 #include "support/FakeClock.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
 #include "support/FakeSecretStore.h"
@@ -20,11 +21,6 @@
 using namespace quibra;
 
 namespace {
-
-struct NullDesktop : platform::Desktop {
-    bool openAddress(const QString&) override { return true; }
-    QRect workArea() const override { return {0, 0, 800, 600}; }
-};
 
 void save(QWidget& w, const QString& folder, const QString& name)
 {
@@ -47,7 +43,7 @@ int main(int argc, char** argv)
     test::FakeSocket socket;
     test::FakeClock clock;
     test::FakeDialogs dialogs;
-    NullDesktop desktop;
+    test::FakeDesktop desktop;
     test::FakeSecretStore keyring;
     app::ChatSession session;
     test::FakeHtmlView view;

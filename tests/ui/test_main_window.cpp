@@ -1,5 +1,6 @@
 #include "app/FrmMain.h"
 #include "support/FakeClock.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
 #include "support/FakeSecretStore.h"
@@ -27,16 +28,11 @@ using namespace quibra;
 
 namespace {
 
-struct NullDesktop : platform::Desktop {
-    bool openAddress(const QString&) override { return true; }
-    QRect workArea() const override { return {0, 0, 1280, 1024}; }
-};
-
 struct WindowFixture : ::testing::Test {
     test::FakeSocket socket;
     test::FakeClock clock;
     test::FakeDialogs dialogs;
-    NullDesktop desktop;
+    test::FakeDesktop desktop;
     app::ChatSession session;
     test::FakeHtmlView view;
     test::FakeSecretStore keyring;
