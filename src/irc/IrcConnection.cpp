@@ -9,7 +9,8 @@ using platform::BoxIcon;
 
 IrcConnection::IrcConnection(platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
                              ConnectionState& state, QObject* parent)
-    : QObject(parent), socket_(socket), clock_(clock), dialogs_(dialogs), state_(state)
+    : QObject(parent), socket_(socket), clock_(clock), dialogs_(dialogs), state_(state),
+      sendQueue_(clock, this, [this](const QByteArray& line) { return socket_.write(line); })
 {
     connect(&socket_, &platform::Socket::connected, this, &IrcConnection::sockIRC_Connect);
     connect(&socket_, &platform::Socket::readyRead, this, &IrcConnection::sockIRC_DataArrival);
@@ -32,6 +33,8 @@ bool IrcConnection::ConnectarChat()
     ++generation_;
     framer_.reset();
     queue_.clear();
+    sendQueue_.clear();
+    backlogToldOnce_ = false;
 
     const quint16 port = quint16(state_.CurrentPort);
     if (!socket_.connectToHost(state_.CurrentServer, port)) {
@@ -43,10 +46,35 @@ bool IrcConnection::ConnectarChat()
     return true;
 }
 
+namespace {
+
+// Lines that must never wait behind chat: the answer to the server's PING
+// (or it drops us) and the farewell (the program ends half a second later).
+bool isUrgent(const QString& msg)
+{
+    return msg.startsWith(QLatin1String("PONG"), Qt::CaseInsensitive) ||
+           msg.startsWith(QLatin1String("QUIT"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 bool IrcConnection::send(const QString& msg)
 {
-    if (state_.IsConnected && socket_.write(text::encodeWireLine(msg) + "\r\n"))
-        return true;
+    if (state_.IsConnected) {
+        switch (sendQueue_.push(text::encodeWireLine(msg) + "\r\n", isUrgent(msg))) {
+        case SendQueue::Result::Sent:
+        case SendQueue::Result::Queued:
+            return true;
+        case SendQueue::Result::Refused:
+            if (!backlogToldOnce_) {
+                backlogToldOnce_ = true;
+                display(QStringLiteral("<!> Demasiados mensajes esperando para salir: los nuevos se descartan."));
+            }
+            return false;
+        case SendQueue::Result::WriteFailed:
+            break;
+        }
+    }
     dialogs_.messageBox({QStringLiteral("Ha Ocurrido Un Error al intentar enviar el mensaje. \r\nEstas Desconectado!"),
                          QStringLiteral("Error"), BoxIcon::Information, BoxButtons::Ok});
     return false;
@@ -72,6 +100,7 @@ void IrcConnection::closeSocket()
     ++generation_;
     socket_.close();
     queue_.clear();
+    sendQueue_.clear();
     state_.IsConnected = false;
 }
 
@@ -149,6 +178,7 @@ void IrcConnection::drainQueue()
 
 void IrcConnection::sockIRC_Close()
 {
+    sendQueue_.clear();
     state_.IsConnected = false;
     emit closedByServer();
     display(QStringLiteral("<!> Desonectado al Servidor !"));
@@ -157,6 +187,7 @@ void IrcConnection::sockIRC_Close()
 
 void IrcConnection::sockIRC_Error()
 {
+    sendQueue_.clear();
     emit socketFailed();
     state_.IsConnected = false;
 }

@@ -4,6 +4,7 @@
 
 #include "irc/ConnectionState.h"
 #include "irc/LineFramer.h"
+#include "irc/SendQueue.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Socket.h"
@@ -31,8 +32,10 @@ public:
     // Opens a connection to CurrentServer:CurrentPort, closing any old one.
     // False (after telling the user) when the attempt could not start.
     bool ConnectarChat();
-    // Writes one line; refuses, with a message box, while disconnected.
+    // Sends one line, paced so the server never drops us for flooding (PONG
+    // and QUIT go at once); refuses, with a message box, while disconnected.
     bool send(const QString& msg);
+    SendQueue& sendQueue() { return sendQueue_; }
 
     // Longest time spent handling received lines before yielding to the event loop.
     void setSliceBudgetMs(int ms) { sliceBudgetMs_ = ms; }
@@ -66,6 +69,8 @@ private:
     DisplayFn display_;
     LineFn lineHandler_;
 
+    SendQueue sendQueue_;
+    bool backlogToldOnce_ = false;
     LineFramer framer_;
     std::deque<QByteArray> queue_;
     quint64 generation_ = 0;

@@ -224,3 +224,43 @@ TEST_F(FrmMainFixture, MenuCommandsForRoomsAndServer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrmMainFixture, ThePingAnswerOvertakesAChatBacklog)
+{
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    clock.advance(1000);
+    for (int i = 0; i < 40; ++i)
+        frm.send(QStringLiteral("PRIVMSG #sala :linea ") + QString::number(i));
+    socket.clearSent();
+    socket.deliver("PING :irc.test\r\n");
+    EXPECT_EQ(socket.sentLines(), QStringList{QStringLiteral("PONG :irc.test")});
+    // The backlog still goes out, whole and in order.
+    clock.advance(60000);
+    const QStringList rest = socket.sentLines().mid(1);
+    ASSERT_FALSE(rest.isEmpty());
+    EXPECT_TRUE(rest.last().endsWith(QStringLiteral("linea 39")));
+    for (int i = 1; i < rest.size(); ++i)
+        EXPECT_LT(rest[i - 1].section(' ', -1).toInt(), rest[i].section(' ', -1).toInt());
+}
+
+TEST_F(FrmMainFixture, ThePasswordShowsNowhere)
+{
+    const QString secret = QStringLiteral("cl4veSecreta");
+    session.connection.CurrentPassword = secret;
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    socket.deliver(":irc.test 001 pepe :Bienvenido\r\n:irc.test 464 pepe :Password incorrect\r\n"
+                   ":irc.test 433 * pepe :Nickname is already in use\r\nERROR :Closing link\r\n");
+    socket.closeFromPeer();
+    // It does go to the server, in the lines the server expects.
+    EXPECT_TRUE(socket.sentLines().contains(QStringLiteral("PASS ") + secret));
+    for (const QString& line : frm.status().lines())
+        EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+    for (const QString& s : view.statements)
+        EXPECT_FALSE(s.contains(secret)) << s.toStdString();
+    for (const auto& box : dialogs.boxes)
+        EXPECT_FALSE(box.text.contains(secret));
+}
+
+}  // namespace

@@ -229,3 +229,89 @@ TEST_F(ConnectionFixture, BigBurstsAreHandledInSlicesInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// Outgoing pacing: a burst goes at once, the rest follows in order at the
+// steady rate, and urgent lines never wait behind it.
+struct PacingFixture : ConnectionFixture {
+    void SetUp() override
+    {
+        connectNow();
+        socket.clearSent();
+        connection.sendQueue().setAllowance(3, 500);
+        clock.advance(5000);  // registration's charge has worn off
+        socket.clearSent();
+    }
+    QStringList say(int from, int to)
+    {
+        QStringList expected;
+        for (int i = from; i < to; ++i) {
+            const QString line = QStringLiteral("PRIVMSG #sala :m") + QString::number(i);
+            EXPECT_TRUE(connection.send(line));
+            expected << line;
+        }
+        return expected;
+    }
+};
+
+TEST_F(PacingFixture, ABurstGoesAtOnceAndTheRestFollowsInOrderAtTheSteadyRate)
+{
+    const QStringList all = say(0, 8);
+    EXPECT_EQ(socket.sentLines(), all.mid(0, 3));
+    EXPECT_EQ(connection.sendQueue().waiting(), 5u);
+    struct Step { int advanceMs; int sent; };
+    for (const Step& s : {Step{499, 3}, Step{1, 4}, Step{500, 5}, Step{1000, 7}, Step{10000, 8}}) {
+        clock.advance(s.advanceMs);
+        EXPECT_EQ(socket.sentLines().size(), s.sent) << "after " << clock.elapsedMs() << " ms";
+    }
+    EXPECT_EQ(socket.sentLines(), all);
+    // Quiet time restores the whole allowance.
+    socket.clearSent();
+    EXPECT_EQ(say(8, 11).size(), 3);
+    EXPECT_EQ(socket.sentLines().size(), 3);
+}
+
+TEST_F(PacingFixture, PongAndQuitNeverWaitBehindABacklog)
+{
+    say(0, 20);
+    EXPECT_TRUE(connection.send(QStringLiteral("PONG :irc.example.net")));
+    EXPECT_TRUE(connection.send(QStringLiteral("QUIT :adios")));
+    const QStringList sent = socket.sentLines();
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(sent[3], QStringLiteral("PONG :irc.example.net"));
+    EXPECT_EQ(sent[4], QStringLiteral("QUIT :adios"));
+}
+
+TEST_F(PacingFixture, WaitingLinesNeverReachTheNextConnection)
+{
+    say(0, 10);
+    socket.clearSent();
+    connectNow();  // a new server: its registration comes first and alone
+    clock.advance(60000);
+    for (const QString& l : socket.sentLines())
+        EXPECT_FALSE(l.startsWith(QStringLiteral("PRIVMSG"))) << l.toStdString();
+}
+
+TEST_F(PacingFixture, AnEndlessBacklogIsCappedWithOneNotice)
+{
+    console.clear();
+    const int total = 3 + int(irc::SendQueue::kMaxWaiting) + 50;
+    int refused = 0;
+    for (int i = 0; i < total; ++i)
+        refused += connection.send(QStringLiteral("PRIVMSG #sala :x")) ? 0 : 1;
+    EXPECT_EQ(refused, 50);
+    EXPECT_EQ(console.size(), 1);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(PacingFixture, AWriteFailingLaterDropsTheRestQuietly)
+{
+    say(0, 6);
+    socket.setWriteResult(false);
+    clock.advance(60000);
+    EXPECT_EQ(connection.sendQueue().waiting(), 0u);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+}  // namespace
