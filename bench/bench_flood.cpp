@@ -3,7 +3,8 @@
 // renders them into the real chat view. Prints the total time, the longest
 // stall of the event loop while the flood lasted, and memory before and after.
 //
-//   build/bench/bench_flood [lines]      (QT_QPA_PLATFORM=offscreen is set when missing)
+//   build/bench/bench_flood [lines]         (QT_QPA_PLATFORM=offscreen is set when missing)
+//   build/bench/bench_flood names [nicks]   a names reply of that many nicks (default 20,000)
 
 #include "app/ChatSession.h"
 #include "app/FrmMain.h"
@@ -13,6 +14,7 @@
 #include "platform/qt/QtHtmlView.h"
 #include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/QtSocket.h"
+#include "ui/UserListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +30,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -69,6 +72,24 @@ std::string makeFlood(int count)
         }
         out += "\r\n";
     }
+    return out;
+}
+
+// A names reply the way servers send it: lines of about 400 bytes, then the end.
+std::string makeNames(int count)
+{
+    std::string out;
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        if (line.empty())
+            line = ":irc.bench 353 bench = #bench :";
+        line.append(i % 10 == 0 ? "@" : i % 10 == 1 ? "+" : "").append("nick").append(std::to_string(i)).append(" ");
+        if (line.size() > 400 || i == count - 1) {
+            out.append(line).append("\r\n");
+            line.clear();
+        }
+    }
+    out.append(":irc.bench 366 bench #bench :End of NAMES list\r\n");
     return out;
 }
 
@@ -141,7 +162,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const bool names = argc > 1 && std::string(argv[1]) == "names";
+    const int lines = names ? (argc > 2 ? std::atoi(argv[2]) : 20000) : argc > 1 ? std::atoi(argv[1]) : 100000;
 
     using namespace quibra;
     platform::qt::QtSocket socket;
@@ -155,9 +177,13 @@ int main(int argc, char** argv)
                      [] { return std::make_unique<platform::qt::QtHtmlView>(); });
     view.widget()->resize(800, 600);
     view.widget()->show();
+    // The room's user list on screen too: a names reply lands there.
+    ui::UserListView users(frm.mainList(), {QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual")});
+    users.resize(200, 600);
+    users.show();
 
     Server server;
-    server.flood = makeFlood(lines);
+    server.flood = names ? makeNames(lines) : makeFlood(lines);
     if (!server.listen()) {
         std::fprintf(stderr, "cannot listen\n");
         return 1;
@@ -168,13 +194,18 @@ int main(int argc, char** argv)
 
     // The longest gap between two ticks of a 1 ms timer is the longest stall.
     qint64 lastTick = 0;
+    const bool showStalls = qEnvironmentVariableIsSet("BENCH_SHOW_STALLS");
     qint64 longestStallNs = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = elapsed.nsecsElapsed();
-        if (server.floodStartNs != 0 && server.pongNs == 0 && lastTick != 0)
+        if (server.floodStartNs != 0 && server.pongNs == 0 && lastTick != 0) {
             longestStallNs = std::max(longestStallNs, now - lastTick);
+            if (showStalls && now - lastTick > 15000000)
+                std::fprintf(stderr, "stall %.1f ms at %.1f ms\n", double(now - lastTick) / 1e6,
+                             double(lastTick - server.floodStartNs) / 1e6);
+        }
         lastTick = now;
     });
     ticker.start(1);
@@ -199,9 +230,10 @@ int main(int argc, char** argv)
     // Let the view finish its last turn before measuring memory.
     QCoreApplication::processEvents();
     const long rssAfter = rssKb();
-    std::printf("lines            %d\n", lines);
+    const char* unit = names ? "nicks" : "lines";
+    std::printf("%-16s %d\n", unit, lines);
     std::printf("seconds          %.3f\n", seconds);
-    std::printf("lines/s          %.0f\n", lines / seconds);
+    std::printf("%s/s%*s %.0f\n", unit, int(12 - std::strlen(unit)), "", lines / seconds);
     std::printf("longest stall ms %.1f\n", double(longestStallNs) / 1e6);
     std::printf("rss before MB    %.1f\n", rssBefore / 1024.0);
     std::printf("rss after MB     %.1f\n", rssAfter / 1024.0);
