@@ -23,6 +23,7 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       secrets_(services.secrets),
       settingsStore_(filesPath(QString::fromLatin1(config::kSettingsFileName)), services.secrets,
                      [this](const QString& notice) { display(notice); }),
+      certificates_(filesPath(QString::fromLatin1(config::kCertificateTrustFileName))),
       composer_(services.clock),
       connection_(services.socket, services.clock, services.dialogs, session.connection),
       dispatcher_(*this),
@@ -45,6 +46,11 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
             });
     connection_.setDisplay([this](const QString& text) { display(text); });
     connection_.setLineHandler([this](const QString& line) { processCommand(line); });
+    connection_.setCertificateTrust(
+        [this](const QString& host, quint16 port) { return certificates_.pinned(host, port); },
+        [this](const QString& host, quint16 port, const QString& print) {
+            return certificates_.trust(host, port, print);
+        });
     connect(&connection_, &irc::IrcConnection::closedByServer, this, &FrmMain::onClosedByServer);
     connect(&connection_, &irc::IrcConnection::socketFailed, this, &FrmMain::onSocketFailed);
     connect(&connection_, &irc::IrcConnection::connected, this, [this] { emit connectionChanged(true); });
@@ -450,6 +456,7 @@ void FrmMain::zuvRiduRoom()
     c.CurrentChannel = QStringLiteral("#zuv_ridu");
     c.CurrentServer = session_.ZuvRiduServer;
     c.CurrentPort = 6667;
+    c.UseTls = false;
     ConnectarChat();
     txtChannel_ = QStringLiteral("#ZuV_ridu");
     emit boxesChanged();
@@ -524,6 +531,7 @@ void FrmMain::connectToLink(const IrcLink& link)
     irc::ConnectionState& c = session_.connection;
     c.CurrentServer = link.host;
     c.CurrentPort = qint16(link.port);
+    c.UseTls = link.tls;
     c.CurrentChannel = link.room.toLower();
     if (!link.nick.isEmpty())
         c.CurrentNick = link.nick;

@@ -8,6 +8,7 @@
 #include "app/Services.h"
 #include "app/StatusConsole.h"
 #include "compose/MainComposer.h"
+#include "config/CertificateTrust.h"
 #include "config/FrmConexion.h"
 #include "config/SettingsStore.h"
 #include "conversations/Alerts.h"
@@ -207,6 +208,7 @@ private:
     platform::SecretStore& secrets_;
     StatusConsole status_;
     config::SettingsStore settingsStore_;
+    config::CertificateTrust certificates_;
     compose::MainComposer composer_;
     irc::IrcConnection connection_;
     irc::CommandDispatcher dispatcher_;

@@ -29,13 +29,15 @@ std::optional<IrcLink> fail(QString* error, const QString& why)
 std::optional<IrcLink> parseIrcLink(const QString& text, QString* error)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QStringLiteral("irc"), Qt::CaseInsensitive) != 0)
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("irc") && scheme != QLatin1String("ircs")))
         return fail(error, QStringLiteral("La direccion no es un enlace irc://"));
     IrcLink link;
+    link.tls = scheme == QLatin1String("ircs");
     link.host = url.host();
     if (link.host.isEmpty())
         return fail(error, QStringLiteral("Falta el servidor en el enlace"));
-    const int port = url.port(6667);
+    const int port = url.port(link.tls ? 6697 : 6667);
     if (port < 1 || port > 65535)
         return fail(error, QStringLiteral("Puerto no valido en el enlace"));
     link.port = quint16(port);

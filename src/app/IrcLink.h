@@ -1,6 +1,6 @@
 #pragma once
 // Links of the form irc://host[:port]/room[?nick=NICK], as web pages use them
-// to send a visitor straight into a room.
+// to send a visitor straight into a room; ircs:// asks for TLS (port 6697).
 
 #include <QString>
 
@@ -13,6 +13,7 @@ struct IrcLink {
     quint16 port = 6667;
     QString room;  // with its "#"
     QString nick;  // empty: use the nick from the settings
+    bool tls = false;
 };
 
 // Empty optional, with the reason in `error`, for anything that is not a

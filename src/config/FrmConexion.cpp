@@ -172,6 +172,10 @@ void FrmConexion::List2_Click(int index)
     const short port = text::trimSpaces(txtPort_).toShort(&portOk);
     if (portOk)
         c.CurrentPort = port;
+    // TLS belongs to the chosen server; a host typed by hand is plain.
+    c.UseTls = selectedServer_ >= 0 && selectedServer_ < servers_.ServerList.size() &&
+               servers_.ServerList[selectedServer_].UseTls &&
+               servers_.ServerList[selectedServer_].Host == c.CurrentServer;
     txtChannel_ = QStringLiteral("#") + room.toLower();
     if (actions_.setMainDocument)
         actions_.setMainDocument(QStringLiteral("<font color=silver><b>Conectando [ ") + c.CurrentChannel.mid(1) +

@@ -39,6 +39,7 @@ void readServerSection(const IniFile& ini, const QString& section, ServerEntry& 
         entry.Port = toPort(readIniKey(ini, section, "LOGINPORT"));
         entry.ProfileUrl = readIniKey(ini, section, "PERFILURL");
         entry.Rooms = parseRooms(readIniKey(ini, section, "ROOMS"));
+        entry.UseTls = text::trimSpaces(ini.value(section, QStringLiteral("LOGINSSL"))) == QLatin1String("1");
     } catch (const BadPort&) {
     }
 }

@@ -2,6 +2,8 @@
 // The server list "Quibra Irc.ini": one section per server ("area") with its
 // host, port, profile address and rooms. A missing or empty key is a fatal
 // configuration error: the user is told and the program ends.
+// "LOGINSSL=1" (optional) asks for TLS on LOGINPORT; readers that do not
+// know the key ignore it.
 
 #include "platform/Dialogs.h"
 
@@ -28,6 +30,7 @@ struct ServerEntry {
     QString Host;
     QString ProfileUrl;
     qint16 Port = 0;
+    bool UseTls = false;
     bool operator==(const ServerEntry&) const = default;
 };
 

@@ -11,6 +11,8 @@ struct ConnectionState {
     QString CurrentChannel;  // the main room, with its "#"
     QString CurrentServer;
     qint16 CurrentPort = 6667;
+    // TLS with certificate checks on CurrentPort.
+    bool UseTls = false;
     QString CurrentPassword;
     bool IsConnected = false;
     bool IsOperator = false;

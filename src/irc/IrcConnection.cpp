@@ -16,6 +16,7 @@ IrcConnection::IrcConnection(platform::Socket& socket, platform::Clock& clock, p
     connect(&socket_, &platform::Socket::readyRead, this, &IrcConnection::sockIRC_DataArrival);
     connect(&socket_, &platform::Socket::closedByPeer, this, &IrcConnection::sockIRC_Close);
     connect(&socket_, &platform::Socket::errorOccurred, this, &IrcConnection::sockIRC_Error);
+    connect(&socket_, &platform::Socket::certificateRejected, this, &IrcConnection::certificateRejected);
 }
 
 void IrcConnection::display(const QString& text)
@@ -37,7 +38,14 @@ bool IrcConnection::ConnectarChat()
     backlogToldOnce_ = false;
 
     const quint16 port = quint16(state_.CurrentPort);
-    if (!socket_.connectToHost(state_.CurrentServer, port)) {
+    attemptHost_ = state_.CurrentServer;
+    attemptPort_ = port;
+    const bool started =
+        state_.UseTls
+            ? socket_.connectToHostEncrypted(state_.CurrentServer, port,
+                                             pinned_ ? pinned_(state_.CurrentServer, port) : QString())
+            : socket_.connectToHost(state_.CurrentServer, port);
+    if (!started) {
         socket_.close();
         dialogs_.messageBox({QStringLiteral("Un Error Al Tratar De Conectar Al Server."), QStringLiteral("Error"),
                              BoxIcon::Information, BoxButtons::Ok});
@@ -190,6 +198,41 @@ void IrcConnection::sockIRC_Error()
     sendQueue_.clear();
     emit socketFailed();
     state_.IsConnected = false;
+}
+
+void IrcConnection::certificateRejected(const QString& reasons, const QString& fingerprint)
+{
+    sendQueue_.clear();
+    state_.IsConnected = false;
+    // The certificate came from the server of the refused attempt, whatever
+    // the user chose since.
+    const QString server = attemptHost_;
+    const quint16 port = attemptPort_;
+    const QString where = server + u':' + QString::number(port);
+    display(QStringLiteral("<!> Conexion segura rechazada con ") + where + QStringLiteral(": ") + reasons +
+            QStringLiteral(". Huella SHA-256 del certificado: ") + fingerprint);
+    emit socketFailed();
+    if (fingerprint.isEmpty() || !trust_)
+        return;
+    const quint64 generation = generation_;
+    dialogs_.messageBox(
+        {QStringLiteral("El certificado del servidor ") + where + QStringLiteral(" no pas\u00f3 la verificaci\u00f3n:\n") +
+             reasons + QStringLiteral(".\n\nHuella SHA-256 del certificado:\n") + fingerprint +
+             QStringLiteral("\n\nConf\u00ede en \u00e9l solo si sabe que esa es la huella de este servidor "
+                            "(pregunte a sus administradores).\n\n\u00bfConfiar en este certificado para ") +
+             where + QStringLiteral(" y volver a conectar?"),
+         QStringLiteral("Certificado no verificado"), BoxIcon::Warning, BoxButtons::YesNo},
+        [this, generation, server, port, fingerprint](platform::BoxAnswer answer) {
+            if (answer != platform::BoxAnswer::Yes)
+                return;
+            if (!trust_(server, port, fingerprint))
+                display(QStringLiteral("<!> No se pudo guardar la confianza en el certificado: vale solo hasta que "
+                                       "cierre el programa."));
+            // Only if the user has not gone elsewhere while the box was open.
+            if (generation == generation_ && server == state_.CurrentServer && port == quint16(state_.CurrentPort) &&
+                state_.UseTls)
+                ConnectarChat();
+        });
 }
 
 }  // namespace quibra::irc

@@ -21,6 +21,10 @@ class IrcConnection : public QObject {
 public:
     using DisplayFn = std::function<void(const QString&)>;
     using LineFn = std::function<void(const QString&)>;
+    // The certificate fingerprint the user trusts for host:port (empty: none).
+    using PinnedFn = std::function<QString(const QString& host, quint16 port)>;
+    // Records the user's trust; false when it could not be kept on disk.
+    using TrustFn = std::function<bool(const QString& host, quint16 port, const QString& fingerprint)>;
 
     IrcConnection(platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
                   ConnectionState& state, QObject* parent = nullptr);
@@ -28,8 +32,14 @@ public:
     // Where status-console lines and complete received lines go.
     void setDisplay(DisplayFn display) { display_ = std::move(display); }
     void setLineHandler(LineFn handler) { lineHandler_ = std::move(handler); }
+    void setCertificateTrust(PinnedFn pinned, TrustFn trust)
+    {
+        pinned_ = std::move(pinned);
+        trust_ = std::move(trust);
+    }
 
-    // Opens a connection to CurrentServer:CurrentPort, closing any old one.
+    // Opens a connection to CurrentServer:CurrentPort (over TLS when UseTls),
+    // closing any old one.
     // False (after telling the user) when the attempt could not start.
     bool ConnectarChat();
     // Sends one line, paced so the server never drops us for flooding (PONG
@@ -56,6 +66,7 @@ private:
     void sockIRC_DataArrival();
     void sockIRC_Close();
     void sockIRC_Error();
+    void certificateRejected(const QString& reasons, const QString& fingerprint);
     void joinMainRoom(quint64 generation);
     void drainQueue();
     // Moves the socket's pending bytes into the queue; true when lines wait.
@@ -68,12 +79,16 @@ private:
     ConnectionState& state_;
     DisplayFn display_;
     LineFn lineHandler_;
+    PinnedFn pinned_;
+    TrustFn trust_;
 
     SendQueue sendQueue_;
     bool backlogToldOnce_ = false;
     LineFramer framer_;
     std::deque<QByteArray> queue_;
     quint64 generation_ = 0;
+    QString attemptHost_;
+    quint16 attemptPort_ = 0;
     bool draining_ = false;
     bool drainScheduled_ = false;
     int sliceBudgetMs_ = 10;

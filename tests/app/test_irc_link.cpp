@@ -14,6 +14,7 @@ struct Good {
     quint16 port;
     QString room;
     QString nick;
+    bool tls = false;
 };
 
 TEST(IrcLink, AcceptedLinks)
@@ -25,6 +26,8 @@ TEST(IrcLink, AcceptedLinks)
         {"hash as fragment", "irc://h/#musica", "h", 6667, "#musica", ""},
         {"upper case scheme", "IRC://h/sala", "h", 6667, "#sala", ""},
         {"accented room", "irc://h/espa%C3%B1a", "h", 6667, QStringLiteral("#espa\u00f1a"), ""},
+        {"tls takes its own default port", "ircs://h/sala", "h", 6697, "#sala", "", true},
+        {"tls on a chosen port", "IRCS://h:7000/sala", "h", 7000, "#sala", "", true},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(c.name);
@@ -35,6 +38,7 @@ TEST(IrcLink, AcceptedLinks)
         EXPECT_EQ(link->port, c.port);
         EXPECT_EQ(link->room, c.room);
         EXPECT_EQ(link->nick, c.nick);
+        EXPECT_EQ(link->tls, c.tls);
     }
 }
 

@@ -21,7 +21,9 @@ const QByteArray kServers =
     "[Local]\r\nLOGINSERVER=127.0.0.1\r\nLOGINPORT=6667\r\nPERFILURL=NO DISPONIBLE\r\n"
     "ROOMS=Sala:Charla;amigos:Amigos\r\n"
     "[Otra Red]\r\nLOGINSERVER= irc.otra.example \r\nLOGINPORT=7000\r\nPERFILURL=http://perfil.example/\r\n"
-    "ROOMS=Musica:Conciertos\r\n";
+    "ROOMS=Musica:Conciertos\r\n"
+    "[Segura]\r\nLOGINSERVER=irc.segura.example\r\nLOGINPORT=6697\r\nLOGINSSL=1\r\nPERFILURL=NO DISPONIBLE\r\n"
+    "ROOMS=Privada:Solo TLS\r\n";
 
 struct ConexionFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -76,7 +78,7 @@ TEST_F(ConexionFixture, LoadFillsBoxesAndListsWithoutBoxesOnFirstRun)
     EXPECT_EQ(d.txtNick(), QStringLiteral("Pepe"));
     EXPECT_EQ(d.txtAlt(), QStringLiteral("Pepe_"));
     EXPECT_EQ(d.TxtPass(), QStringLiteral("clave"));  // filled after the nick, so it stays
-    EXPECT_EQ(d.List1(), (QStringList{"Local", "Otra Red"}));
+    EXPECT_EQ(d.List1(), (QStringList{"Local", "Otra Red", "Segura"}));
     EXPECT_TRUE(d.Nicks().isEmpty());
     EXPECT_TRUE(dialogs.boxes.isEmpty());  // no "File Not Found" for a Nicks.txt never saved
     EXPECT_FALSE(d.cmdOkEnabled());
@@ -120,6 +122,19 @@ TEST_F(ConexionFixture, ChoosingRoomConnectsAndSavesTheBoxesAsTheyStand)
     const QByteArray file = read(QStringLiteral("Quibra Irc.nt"));
     EXPECT_TRUE(file.contains("Nick=Ana \r\n"));
     EXPECT_FALSE(file.contains("secreto"));
+}
+
+TEST_F(ConexionFixture, TheChosenServerSaysWhetherTheConnectionUsesTls)
+{
+    FrmConexion& d = load();
+    d.setTxtNick(QStringLiteral("Ana"));
+    d.List1_Click(2);
+    d.List2_Click(0);
+    EXPECT_TRUE(connection.UseTls);
+    EXPECT_EQ(connection.CurrentPort, 6697);
+    d.List1_Click(0);
+    d.List2_Click(0);
+    EXPECT_FALSE(connection.UseTls);
 }
 
 TEST_F(ConexionFixture, ChangingRoomClosesWindowsOnlyForAnotherServer)

@@ -56,6 +56,22 @@ TEST(ServerList, RoomsValue)
     }
 }
 
+TEST(ServerList, LoginSslAsksForTlsOnlyWhenItIsOne)
+{
+    const struct {
+        QByteArray line;
+        bool tls;
+    } cases[] = {{"", false}, {"LOGINSSL=1\r\n", true}, {"LOGINSSL= 1 \r\n", true}, {"LOGINSSL=0\r\n", false},
+                 {"LOGINSSL=si\r\n", false}, {"LOGINSSL=\r\n", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.constData());
+        const ServerListLoad load = readServerList(section("Uno") + c.line);
+        ASSERT_FALSE(load.fatal());
+        ASSERT_EQ(load.ServerList.size(), 1);
+        EXPECT_EQ(load.ServerList[0].UseTls, c.tls);
+    }
+}
+
 struct FatalCase {
     const char* name;
     QByteArray file;

@@ -315,3 +315,138 @@ TEST_F(PacingFixture, AWriteFailingLaterDropsTheRestQuietly)
 }
 
 }  // namespace
+
+// TLS: the socket checks the certificate; the connection asks the user and
+// remembers a trusted fingerprint for that server only.
+struct TlsFixture : ConnectionFixture {
+    const QString print = QStringLiteral("AB:CD:EF");
+    QMap<QString, QString> pins;
+    int trustCalls = 0;
+    bool trustSaves = true;
+
+    TlsFixture()
+    {
+        state.UseTls = true;
+        state.CurrentPort = 6697;
+        connection.setCertificateTrust(
+            [this](const QString& host, quint16 port) { return pins.value(host + u':' + QString::number(port)); },
+            [this](const QString& host, quint16 port, const QString& fingerprint) {
+                ++trustCalls;
+                pins.insert(host + u':' + QString::number(port), fingerprint);
+                return trustSaves;
+            });
+    }
+};
+
+TEST_F(TlsFixture, ConnectsEncryptedWithThePinOfThatServerOnly)
+{
+    pins.insert(QStringLiteral("otro.example.net:6697"), print);
+    pins.insert(QStringLiteral("irc.example.net:7000"), print);
+    ASSERT_TRUE(connection.ConnectarChat());
+    EXPECT_TRUE(socket.encrypted());
+    EXPECT_EQ(socket.pinnedFingerprint(), QString());
+
+    pins.insert(QStringLiteral("irc.example.net:6697"), print);
+    ASSERT_TRUE(connection.ConnectarChat());
+    EXPECT_EQ(socket.pinnedFingerprint(), print);
+
+    state.UseTls = false;
+    ASSERT_TRUE(connection.ConnectarChat());
+    EXPECT_FALSE(socket.encrypted());
+}
+
+TEST_F(TlsFixture, ARefusedCertificateIsExplainedAndTrustedOnlyWhenTheUserSaysYes)
+{
+    struct Case {
+        const char* name;
+        platform::BoxAnswer answer;
+        bool trusted;
+    };
+    for (const Case& c : {Case{"no", platform::BoxAnswer::No, false}, Case{"yes", platform::BoxAnswer::Yes, true}}) {
+        SCOPED_TRACE(c.name);
+        pins.clear();
+        dialogs.boxes.clear();
+        console.clear();
+        errors = 0;
+        dialogs.boxAnswers = {c.answer};
+        ASSERT_TRUE(connection.ConnectarChat());
+        const int attempts = socket.connectCalls();
+        socket.rejectCertificate(QStringLiteral("el certificado est\u00e1 firmado por s\u00ed mismo"), print);
+
+        EXPECT_FALSE(state.IsConnected);
+        EXPECT_EQ(errors, 1);
+        ASSERT_EQ(console.size(), 1);
+        EXPECT_TRUE(console[0].contains(QStringLiteral("irc.example.net:6697"))) << console[0].toStdString();
+        EXPECT_TRUE(console[0].contains(QStringLiteral("firmado por s\u00ed mismo")));
+        EXPECT_TRUE(console[0].contains(print));
+        ASSERT_EQ(dialogs.boxes.size(), 1);
+        EXPECT_EQ(dialogs.boxes[0].buttons, platform::BoxButtons::YesNo);
+        EXPECT_TRUE(dialogs.boxes[0].text.contains(print));
+        EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("irc.example.net:6697")));
+
+        EXPECT_EQ(pins.contains(QStringLiteral("irc.example.net:6697")), c.trusted);
+        EXPECT_EQ(socket.connectCalls(), attempts + (c.trusted ? 1 : 0));
+        if (c.trusted) {
+            EXPECT_TRUE(socket.encrypted());
+            EXPECT_EQ(socket.pinnedFingerprint(), print);
+        }
+    }
+}
+
+TEST_F(TlsFixture, TrustThatCannotBeSavedIsSaidAndStillUsedForThisRun)
+{
+    trustSaves = false;
+    ASSERT_TRUE(connection.ConnectarChat());
+    socket.rejectCertificate(QStringLiteral("caducado"), print);
+    EXPECT_EQ(trustCalls, 1);
+    EXPECT_TRUE(console.last().contains(QStringLiteral("No se pudo guardar"))) << console.last().toStdString();
+    EXPECT_EQ(socket.pinnedFingerprint(), print);
+}
+
+// Boxes that stay open until the test answers them.
+struct HeldDialogs final : platform::Dialogs {
+    std::function<void(platform::BoxAnswer)> pending;
+    void messageBox(const platform::MessageBoxRequest&, std::function<void(platform::BoxAnswer)> onAnswer) override
+    {
+        pending = std::move(onAnswer);
+    }
+    void inputBox(const QString&, const QString&, const QString&, std::function<void(const QString&)>) override {}
+    void openFile(const QString&, const QString&, std::function<void(const QString&)>) override {}
+    void saveFile(const QString&, const QString&, const QString&, std::function<void(const QString&)>) override {}
+    void beep() override {}
+    void setClipboardText(const QString&) override {}
+    QString clipboardText() const override { return {}; }
+};
+
+TEST(TlsTrustAnswer, GivenAfterTheUserWentElsewhereItTrustsTheRightServerAndDoesNotReconnect)
+{
+    FakeSocket socket;
+    FakeClock clock;
+    HeldDialogs dialogs;
+    irc::ConnectionState state;
+    irc::IrcConnection connection{socket, clock, dialogs, state};
+    QStringList trusted;
+    connection.setCertificateTrust([](const QString&, quint16) { return QString(); },
+                                   [&](const QString& host, quint16 port, const QString& print) {
+                                       trusted.append(host + u':' + QString::number(port) + u'=' + print);
+                                       return true;
+                                   });
+    state.CurrentServer = QStringLiteral("irc.example.net");
+    state.CurrentPort = 6697;
+    state.UseTls = true;
+    ASSERT_TRUE(connection.ConnectarChat());
+    socket.rejectCertificate(QStringLiteral("caducado"), QStringLiteral("AB:CD"));
+    ASSERT_TRUE(dialogs.pending);
+
+    // Meanwhile the user picked a plain server.
+    state.CurrentServer = QStringLiteral("otro.example.net");
+    state.CurrentPort = 6667;
+    state.UseTls = false;
+    ASSERT_TRUE(connection.ConnectarChat());
+    const int attempts = socket.connectCalls();
+
+    dialogs.pending(platform::BoxAnswer::Yes);
+    EXPECT_EQ(trusted, QStringList{QStringLiteral("irc.example.net:6697=AB:CD")});
+    EXPECT_EQ(socket.connectCalls(), attempts);
+    EXPECT_EQ(socket.host(), QStringLiteral("otro.example.net"));
+}

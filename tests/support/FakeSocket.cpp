@@ -2,9 +2,25 @@
 
 namespace quibra::test {
 
+bool FakeSocket::connectToHostEncrypted(const QString& host, quint16 port, const QString& pinnedFingerprint)
+{
+    const bool ok = connectToHost(host, port);
+    encrypted_ = true;
+    pinned_ = pinnedFingerprint;
+    return ok;
+}
+
+void FakeSocket::rejectCertificate(const QString& reasons, const QString& fingerprint)
+{
+    state_ = State::Closed;
+    emit certificateRejected(reasons, fingerprint);
+}
+
 bool FakeSocket::connectToHost(const QString& host, quint16 port)
 {
     ++connectCalls_;
+    encrypted_ = false;
+    pinned_.clear();
     host_ = host;
     port_ = port;
     if (!connectResult_)

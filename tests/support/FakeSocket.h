@@ -16,6 +16,7 @@ public:
 
     // platform::Socket
     bool connectToHost(const QString& host, quint16 port) override;
+    bool connectToHostEncrypted(const QString& host, quint16 port, const QString& pinnedFingerprint) override;
     void close() override;
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
@@ -29,6 +30,8 @@ public:
     void deliverInChunks(const QByteArray& bytes, qsizetype chunkSize);
     void closeFromPeer();                    // the server hung up
     void failWith(const QString& description);
+    // The handshake failed verification: the attempt ends, certificateRejected().
+    void rejectCertificate(const QString& reasons, const QString& fingerprint);
 
     void setConnectResult(bool ok) { connectResult_ = ok; }
     void setWriteResult(bool ok) { writeResult_ = ok; }
@@ -38,6 +41,8 @@ public:
     QString host() const { return host_; }
     quint16 port() const { return port_; }
     int connectCalls() const { return connectCalls_; }
+    bool encrypted() const { return encrypted_; }
+    QString pinnedFingerprint() const { return pinned_; }
     const QByteArray& written() const { return written_; }
     // Written bytes cut at CR LF, decoded as UTF-8.
     QStringList sentLines() const;
@@ -48,6 +53,8 @@ private:
     QString host_;
     quint16 port_ = 0;
     int connectCalls_ = 0;
+    bool encrypted_ = false;
+    QString pinned_;
     bool connectResult_ = true;
     bool writeResult_ = true;
     QString localAddress_ = QStringLiteral("192.168.1.33");

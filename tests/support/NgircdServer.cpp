@@ -43,6 +43,16 @@ bool NgircdServer::start()
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
         port_ = freePort(lowPorts_);
+        tlsPort_ = 0;
+        QString tls;
+        if (!certificateFile_.isEmpty()) {
+            // The free port just found is still free: ask until another comes.
+            for (int i = 0; i < 50 && (tlsPort_ == 0 || tlsPort_ == port_); ++i)
+                tlsPort_ = freePort(false);
+            tls = QStringLiteral("[SSL]\nCertFile = %1\nKeyFile = %2\nPorts = %3\n")
+                      .arg(certificateFile_, keyFile_)
+                      .arg(tlsPort_);
+        }
         const QString conf = dir_.filePath(QStringLiteral("ngircd.conf"));
         QFile file(conf);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -66,9 +76,10 @@ bool NgircdServer::start()
                                   "PAM = no\n"
                                   "Ident = no\n"
                                   "DNS = no\n")
-                       .arg(port_)
-                       .arg(pingTimeout_)
-                       .toUtf8());
+                           .arg(port_)
+                           .arg(pingTimeout_)
+                           .toUtf8() +
+                       tls.toUtf8());
         file.close();
 
         process_ = std::make_unique<QProcess>();
@@ -79,14 +90,19 @@ bool NgircdServer::start()
             process_.reset();
             return false;
         }
-        QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired() && process_->state() == QProcess::Running) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port_);
-            if (probe.waitForConnected(200)) {
-                probe.abort();
+        QDeadlineTimer deadline(10000);
+        auto listening = [](quint16 port) {
+            if (port == 0)
                 return true;
-            }
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port);
+            const bool up = probe.waitForConnected(200);
+            probe.abort();
+            return up;
+        };
+        while (!deadline.hasExpired() && process_->state() == QProcess::Running) {
+            if (listening(port_) && listening(tlsPort_))
+                return true;
             QThread::msleep(50);
         }
         error_ = QStringLiteral("ngircd did not listen: ") + QString::fromLocal8Bit(process_->readAll());

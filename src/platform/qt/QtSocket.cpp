@@ -1,6 +1,8 @@
 #include "platform/qt/QtSocket.h"
 
+#include <QCryptographicHash>
 #include <QHostAddress>
+#include <QSslConfiguration>
 
 namespace quibra::platform::qt {
 
@@ -9,18 +11,24 @@ QtSocket::QtSocket(QObject* parent) : Socket(parent)
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // A flood waits in the kernel, not in our memory, until we are ready for it.
     socket_.setReadBufferSize(1 << 20);
-    connect(&socket_, &QTcpSocket::connected, this, &Socket::connected);
-    connect(&socket_, &QTcpSocket::readyRead, this, &Socket::readyRead);
-    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        if (closing_)
+    connect(&socket_, &QSslSocket::connected, this, [this] {
+        if (!tls_)
+            emit connected();
+    });
+    // Over TLS nothing is said before the server proved who it is.
+    connect(&socket_, &QSslSocket::encrypted, this, &Socket::connected);
+    connect(&socket_, &QSslSocket::readyRead, this, &Socket::readyRead);
+    connect(&socket_, &QSslSocket::sslErrors, this, &QtSocket::onSslErrors);
+    connect(&socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (closing_ || refused_)
             return;
         // The peer closing is its own event, not an error.
         if (error == QAbstractSocket::RemoteHostClosedError)
             return;
         emit errorOccurred(socket_.errorString());
     });
-    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
-        if (!closing_)
+    connect(&socket_, &QSslSocket::disconnected, this, [this] {
+        if (!closing_ && !refused_)
             emit closedByPeer();
     });
 }
@@ -29,13 +37,109 @@ bool QtSocket::connectToHost(const QString& host, quint16 port)
 {
     if (host.isEmpty())
         return false;
+    ++attempt_;
     closing_ = false;
+    refused_ = false;
+    tls_ = false;
+    pinned_.clear();
     socket_.connectToHost(host, port);
     return socket_.state() != QAbstractSocket::UnconnectedState;
 }
 
+bool QtSocket::connectToHostEncrypted(const QString& host, quint16 port, const QString& pinnedFingerprint)
+{
+    if (host.isEmpty() || !QSslSocket::supportsSsl())
+        return false;
+    ++attempt_;
+    closing_ = false;
+    refused_ = false;
+    tls_ = true;
+    pinned_ = pinnedFingerprint.toUpper();
+    // Certificate authorities added to the defaults since the last attempt count.
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    socket_.setSslConfiguration(config);
+    socket_.connectToHostEncrypted(host, port);
+    return socket_.state() != QAbstractSocket::UnconnectedState;
+}
+
+void QtSocket::onSslErrors(const QList<QSslError>& errors)
+{
+    QSslCertificate peer = socket_.peerCertificate();
+    if (peer.isNull() && !errors.isEmpty())
+        peer = errors.first().certificate();
+    const QString print = peer.isNull() ? QString() : fingerprint(peer);
+    if (!print.isEmpty() && print == pinned_) {
+        // The user trusted exactly this certificate for this server.
+        socket_.ignoreSslErrors(errors);
+        return;
+    }
+    refused_ = true;
+    const QString reasons = describe(errors, socket_.peerName());
+    // Told once the handshake has unwound, so a handler may reconnect at once;
+    // unless the attempt was given up meanwhile.
+    const quint64 attempt = attempt_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, reasons, print, attempt] {
+            if (attempt != attempt_)
+                return;
+            closing_ = true;
+            socket_.abort();
+            closing_ = false;
+            emit certificateRejected(reasons, print);
+        },
+        Qt::QueuedConnection);
+}
+
+QString QtSocket::fingerprint(const QSslCertificate& certificate)
+{
+    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+}
+
+QString QtSocket::describe(const QList<QSslError>& errors, const QString& host)
+{
+    QStringList out;
+    for (const QSslError& e : errors) {
+        QString why;
+        switch (e.error()) {
+        case QSslError::SelfSignedCertificate:
+            why = QStringLiteral("el certificado est\u00e1 firmado por s\u00ed mismo");
+            break;
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::CertificateUntrusted:
+            why = QStringLiteral("el certificado no lo emiti\u00f3 ninguna autoridad de confianza");
+            break;
+        case QSslError::HostNameMismatch:
+            why = QStringLiteral("el certificado no es para el nombre \"%1\"").arg(host);
+            break;
+        case QSslError::CertificateExpired:
+            why = QStringLiteral("el certificado ha caducado");
+            break;
+        case QSslError::CertificateNotYetValid:
+            why = QStringLiteral("el certificado a\u00fan no es v\u00e1lido");
+            break;
+        case QSslError::CertificateRevoked:
+            why = QStringLiteral("el certificado ha sido revocado");
+            break;
+        default:
+            why = e.errorString();
+            break;
+        }
+        if (!out.contains(why))
+            out.append(why);
+    }
+    if (out.isEmpty())
+        out.append(QStringLiteral("el certificado no se pudo verificar"));
+    return out.join(QStringLiteral("; "));
+}
+
 void QtSocket::close()
 {
+    ++attempt_;
     closing_ = true;
     socket_.abort();
     closing_ = false;
@@ -55,7 +159,7 @@ QByteArray QtSocket::readAll()
 
 bool QtSocket::isConnected() const
 {
-    return socket_.state() == QAbstractSocket::ConnectedState;
+    return socket_.state() == QAbstractSocket::ConnectedState && (!tls_ || socket_.isEncrypted());
 }
 
 QString QtSocket::localAddress() const

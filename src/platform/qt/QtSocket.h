@@ -2,7 +2,7 @@
 
 #include "platform/Socket.h"
 
-#include <QTcpSocket>
+#include <QSslSocket>
 
 namespace quibra::platform::qt {
 
@@ -12,6 +12,7 @@ public:
     explicit QtSocket(QObject* parent = nullptr);
 
     bool connectToHost(const QString& host, quint16 port) override;
+    bool connectToHostEncrypted(const QString& host, quint16 port, const QString& pinnedFingerprint) override;
     void close() override;
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
@@ -19,9 +20,21 @@ public:
     bool isConnected() const override;
     QString localAddress() const override;
 
+    // "AB:CD:..." for the certificate's SHA-256 digest.
+    static QString fingerprint(const QSslCertificate& certificate);
+    // The checks a certificate of `host` failed, in words for the user.
+    static QString describe(const QList<QSslError>& errors, const QString& host);
+
 private:
-    QTcpSocket socket_;
+    void onSslErrors(const QList<QSslError>& errors);
+
+    QSslSocket socket_;
     bool closing_ = false;
+    bool tls_ = false;
+    QString pinned_;
+    // Set while a refused handshake unwinds: its error and close are not news.
+    bool refused_ = false;
+    quint64 attempt_ = 0;
 };
 
 }  // namespace quibra::platform::qt
