@@ -368,6 +368,17 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     EXPECT_EQ(frm.mainList().nicks().count(QStringLiteral("flood")), 1);
     EXPECT_FALSE(frm.mainList().contains(QStringLiteral("flood_")));
 
+    // Thousands of nicks from one address: each join names a few clones, not all of them.
+    constexpr int kClones = 3000;
+    QByteArray clones;
+    for (int i = 0; i < kClones; ++i)
+        clones += ":clon" + QByteArray::number(i) + "!u@mismo.virtual JOIN #sala\r\n";
+    const qsizetype shownBefore = view.statements.size();
+    server.sendRaw(clones);
+    ASSERT_TRUE(answersPing(120000));
+    EXPECT_TRUE(frm.mainList().contains(QStringLiteral("clon2999")));
+    EXPECT_LE(view.statements.size() - shownBefore, qsizetype(kClones) * (1 + conversations::kMaxCloneReports + 1));
+
     // A names reply of 20,000 nicks in lines of about 400 bytes.
     constexpr int kNicks = 20000;
     QByteArray names;
@@ -386,7 +397,7 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     names += ":irc.test 366 prueba #sala :End of /NAMES list.\r\n";
     server.sendRaw(names);
     ASSERT_TRUE(answersPing(120000));
-    EXPECT_EQ(frm.mainList().count(), kNicks + 2);  // and "prueba" and "flood"
+    EXPECT_EQ(frm.mainList().count(), kNicks + kClones + 2);  // and "prueba" and "flood"
     EXPECT_TRUE(frm.mainList().contains(QStringLiteral("usuario19999")));
     const qint64 peak = residentKiB();
 
