@@ -4,10 +4,13 @@ namespace quibra::app {
 
 void StatusConsole::append(const QString& line)
 {
-    lines_.push_back(line);
+    const QString kept = line.size() > kMaxLineLength
+                             ? line.left(kMaxLineLength) + QStringLiteral(" [...] (linea recortada)")
+                             : line;
+    lines_.push_back(kept);
     while (lines_.size() > maxLines_)
         lines_.pop_front();
-    emit appended(line);
+    emit appended(kept);
 }
 
 void StatusConsole::setMaxLines(std::size_t maxLines)

@@ -1,6 +1,7 @@
 #pragma once
 // The status console: a read-only log of connection events and of the lines
-// nobody else handles. It keeps the most recent lines only.
+// nobody else handles. It keeps the most recent lines only, each cut to a
+// bounded length.
 
 #include <QObject>
 #include <QString>
@@ -13,6 +14,8 @@ class StatusConsole : public QObject {
     Q_OBJECT
 public:
     static constexpr std::size_t kDefaultMaxLines = 5000;
+    // Longer lines keep their head only (a server may send 64 KiB lines).
+    static constexpr qsizetype kMaxLineLength = 2048;
 
     explicit StatusConsole(QObject* parent = nullptr) : QObject(parent) {}
 

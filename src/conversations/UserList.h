@@ -32,6 +32,10 @@ inline constexpr int kDefaultColor = -1;
 inline constexpr int kOwnNickColor = 16037781;  // RGB(149, 183, 244)
 inline constexpr int kIgnoredColor = 12632256;  // silver
 inline constexpr int kRedColor = 255;
+// Clone pairs reported for one join; the rest are counted in one more line,
+// so a server joining thousands of nicks from one address cannot bury the
+// view under millions of notices.
+inline constexpr int kMaxCloneReports = 5;
 
 struct UserEntry {
     QString nick;

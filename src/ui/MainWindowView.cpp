@@ -78,6 +78,9 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     buildMenus();
     setCentralWidget(buildCentral());
     stateLabel_ = new QLabel(QStringLiteral("Desconectado"));
+    stateLabel_->setObjectName(QStringLiteral("connectionState"));
+    // Server and room names come from links, lists and invitations: plain text only.
+    stateLabel_->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(stateLabel_);
 
     connect(&logic_.status(), &app::StatusConsole::cleared, this, [this] { status_->clear(); });
@@ -233,6 +236,7 @@ QWidget* MainWindowView::buildCentral()
     txtPass_->setVisible(false);
     roomLabel_ = new QLabel;
     roomLabel_->setObjectName(QStringLiteral("roomLabel"));
+    roomLabel_->setTextFormat(Qt::PlainText);
     top->addWidget(new QLabel(QStringLiteral("Nick:")));
     top->addWidget(txtNick_);
     top->addSpacing(12);

@@ -98,6 +98,36 @@ TEST_F(FrmMainFixture, StatusConsoleKeepsTheNewestLines)
     EXPECT_EQ(console.lastLine(), QStringLiteral("4"));
 }
 
+TEST_F(FrmMainFixture, StatusConsoleCutsLongLines)
+{
+    const QString cut = QStringLiteral(" [...] (linea recortada)");
+    struct Case {
+        const char* name;
+        qsizetype length;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"short", 10, QString(10, u'a')},
+        {"at the limit", 2048, QString(2048, u'a')},
+        {"one over", 2049, QString(2048, u'a') + cut},
+        {"64 KiB", 64 * 1024, QString(2048, u'a') + cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::StatusConsole console;
+        QStringList shown;
+        QObject::connect(&console, &app::StatusConsole::appended, [&](const QString& line) { shown.append(line); });
+        console.append(QString(c.length, u'a'));
+        EXPECT_EQ(console.lastLine(), c.kept);
+        EXPECT_EQ(shown, QStringList{c.kept});
+    }
+
+    // A long unhandled line from the server reaches the console cut.
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    socket.deliver(":irc.test 999 pepe :" + QByteArray(60000, 'x') + "\r\n");
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<irc.test> 999 pepe :") + QString(2048 - 21, u'x') + cut);
+}
+
 TEST_F(FrmMainFixture, SendingFromTheMessageBox)
 {
     const QString R = QString(QChar(15));

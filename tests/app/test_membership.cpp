@@ -71,6 +71,49 @@ TEST_F(MembershipFixture, ClonesAreReportedOncePerPair)
     EXPECT_EQ(nicks(), (QStringList{"ana", "bob", "cid"}));
 }
 
+TEST_F(MembershipFixture, AFloodOfClonesIsReportedInBoundedLines)
+{
+    struct Case {
+        const char* name;
+        int clones;    // nicks already in the room from the same address
+        int pairs;     // pairs named one by one
+        QString rest;  // what counts the others ("" when none)
+    };
+    const Case cases[] = {
+        {"one", 1, 1, {}},
+        {"five", 5, 5, {}},
+        {"six", 6, 5, QStringLiteral("y 1 mas")},
+        {"two thousand", 2000, 5, QStringLiteral("y 1995 mas")},
+    };
+    QStringList console;
+    QObject::connect(&frm.status(), &app::StatusConsole::appended, [&](const QString& line) { console.append(line); });
+    auto consoleCount = [&](const QString& needle) {
+        int n = 0;
+        for (const QString& l : console)
+            n += l.startsWith(needle) ? 1 : 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frm.reconnectChannel();
+        QString joins;
+        for (int i = 0; i < c.clones; ++i)
+            joins += QStringLiteral(":c%1!u@mismo.virtual JOIN :#sala\r\n").arg(i);
+        receive(joins);
+        view.source.clear();
+        console.clear();
+        receive(QStringLiteral(":nuevo!u@mismo.virtual JOIN :#sala\r\n"));
+        EXPECT_EQ(view.source.count(QStringLiteral("Clones [ nuevo | c")), c.pairs);
+        EXPECT_EQ(consoleCount(QStringLiteral("<!> Clones [nuevo | c")), c.pairs);
+        if (c.rest.isEmpty()) {
+            EXPECT_EQ(consoleCount(QStringLiteral("<!> Clones [nuevo | y ")), 0);
+        } else {
+            EXPECT_TRUE(viewHas(QStringLiteral("Clones [ nuevo | ") + c.rest + QStringLiteral(" ]")));
+            EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Clones [nuevo | ") + c.rest + QStringLiteral(" ] !"));
+        }
+    }
+}
+
 TEST_F(MembershipFixture, HostileNicksReachTheViewEscaped)
 {
     receive(":<img!u@h JOIN :#sala\r\n");

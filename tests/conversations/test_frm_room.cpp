@@ -184,6 +184,26 @@ TEST_F(RoomFixture, ClonesAreReportedOncePerOtherNickWithTheNickAsReceived)
     EXPECT_TRUE(host.console.isEmpty());
 }
 
+TEST_F(RoomFixture, ClonesBeyondFiveAreCountedInOneLine)
+{
+    for (int i = 0; i < 8; ++i)
+        room.users().add(QStringLiteral("c%1").arg(i), 1, QStringLiteral("casa"));
+
+    room.NickJoin(QStringLiteral("pepe"), QStringLiteral("casa"));
+
+    QStringList shown{"<font color=Silver> [ pepe ] a Entrado a amigos." + QString(kReset)};
+    QStringList console;
+    for (int i = 0; i < 5; ++i) {
+        shown.append(QStringLiteral("<font color=Silver> Clones [ pepe | c%1 ]").arg(i) + kReset);
+        console.append(QStringLiteral("<!> Clones [pepe | c%1 ] !").arg(i));
+    }
+    // pepe itself joined the list too: the other three clones and nobody else.
+    shown.append("<font color=Silver> Clones [ pepe | y 3 mas ]" + QString(kReset));
+    console.append(QStringLiteral("<!> Clones [pepe | y 3 mas ] !"));
+    EXPECT_EQ(view->statements, statementsFor(shown));
+    EXPECT_EQ(host.console, console);
+}
+
 TEST_F(RoomFixture, LeavingEventsRemoveTheFirstExactEntryAndAnnounceOnlyThen)
 {
     using Event = void (*)(FrmRoom&);

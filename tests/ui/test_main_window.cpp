@@ -13,6 +13,7 @@
 #include "ui/MainWindowView.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -64,6 +65,23 @@ TEST_F(WindowFixture, BoxesShowTheConnectionAndHideThePassword)
     EXPECT_EQ(window.roomBox()->text(), QStringLiteral("#sala"));
     EXPECT_EQ(window.passwordBox()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(window.passwordBox()->isVisible());
+}
+
+TEST_F(WindowFixture, RoomAndServerNamesShowAsPlainText)
+{
+    // An invitation names the room; a link or the server list names the server.
+    const QString room = QStringLiteral("#<b>sala</b><img src=x>");
+    session.connection.CurrentServer = QStringLiteral("<i>irc</i>.test");
+    frm.moveToInvitedRoom(room, room);
+    socket.acceptConnection();
+    auto* roomLabel = window.findChild<QLabel*>(QStringLiteral("roomLabel"));
+    ASSERT_NE(roomLabel, nullptr);
+    EXPECT_EQ(roomLabel->text(), room);
+    EXPECT_EQ(roomLabel->textFormat(), Qt::PlainText);
+    auto* state = window.findChild<QLabel*>(QStringLiteral("connectionState"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->text(), QStringLiteral("Conectado a <i>irc</i>.test"));
+    EXPECT_EQ(state->textFormat(), Qt::PlainText);
 }
 
 TEST_F(WindowFixture, StatusConsoleIsReadOnlyAndShowsItsLastLine)

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace quibra::platform::qt {
@@ -15,6 +16,8 @@ void QtDialogs::messageBox(const MessageBoxRequest& request, std::function<void(
     auto* box = new QMessageBox(parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title);
+    // Texts may come from the server: never let a box read them as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(request.text);
     switch (request.icon) {
     case BoxIcon::None: box->setIcon(QMessageBox::NoIcon); break;
@@ -48,6 +51,9 @@ void QtDialogs::inputBox(const QString& prompt, const QString& title, const QStr
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
     dialog->setLabelText(prompt);
+    // The prompt is shown as written, like the message boxes' texts.
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog->setTextValue(defaultText);
     QObject::connect(dialog, &QInputDialog::finished, dialog, [dialog, onAnswer = std::move(onAnswer)](int result) {
         if (onAnswer)
