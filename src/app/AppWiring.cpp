@@ -22,6 +22,9 @@
 #include "ui/Skin.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,6 +37,11 @@ int runClient(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quibra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quibra"));
     QApplication::setOrganizationName(QStringLiteral("Quibra"));
+    // Qt's own buttons and dialogs ("S\u00ed", "Cancelar", the file dialog) in Spanish.
+    QTranslator qtSpanish;
+    if (qtSpanish.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtSpanish);
     ui::applySkin(application);
 
     platform::qt::QtSocket socket;
