@@ -92,7 +92,12 @@ void FrmMain::clearChat()
 
 void FrmMain::MsgPrvComming(const QString& nick, const QString& text)
 {
-    privates_.MsgPrvComming(nick, text);
+    if (!privates_.MsgPrvComming(nick, text)) {
+        // Too many windows open: the message is kept in the console, not lost.
+        display(QStringLiteral("<!> Demasiadas ventanas privadas abiertas. Privado de [") + nick + QStringLiteral("] : ") +
+                text);
+        return;
+    }
     emit privateMessage(nick, text);
 }
 

@@ -352,6 +352,22 @@ TEST_F(HostilePeerFixture, NumericsWithTooFewParameters)
     EXPECT_TRUE(frm.isConnected());
 }
 
+TEST_F(HostilePeerFixture, FloodsOfRoomsAndPrivateSendersOpenABoundedNumberOfWindows)
+{
+    QByteArray flood;
+    for (int i = 0; i < 2000; ++i) {
+        flood += ":otro" + QByteArray::number(i) + "!u@h JOIN #sala" + QByteArray::number(i) + "\r\n";
+        flood += ":bot" + QByteArray::number(i) + "!u@h PRIVMSG prueba :compra ya\r\n";
+    }
+    server.sendRaw(flood);
+    ASSERT_TRUE(answersPing(120000));
+    EXPECT_EQ(frm.roomWindows().openCount(), conversations::RoomWindows::kMaxOpenWindows);
+    EXPECT_EQ(frm.privateWindows().openCount(), conversations::PrivateWindows::kMaxOpenWindows);
+    EXPECT_TRUE(consoleHas(QStringLiteral("Privado de [bot1999] : compra ya")));
+    say(QStringLiteral("ana"), QStringLiteral("la sala sigue"));
+    EXPECT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("la sala sigue")); }, 10000));
+}
+
 TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
 {
     const qint64 before = residentKiB();
