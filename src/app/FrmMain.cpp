@@ -493,6 +493,14 @@ void FrmMain::saveView(platform::HtmlView& view)
 
 void FrmMain::ShowAlert(const QString& body, const QString& title, const QString& link, std::function<void()> onDone)
 {
+    if (alerts_.AlertCount() >= conversations::Alerts::kMaxOnScreen) {
+        // No room for another pop-up: its text goes to the console and the
+        // caller goes on at once, as after an alert that was not clicked.
+        display(QStringLiteral("<!> ") + title + QStringLiteral(": ") + body);
+        if (onDone)
+            onDone();
+        return;
+    }
     alerts_.ShowAlert(body, title, link, std::move(onDone));
 }
 

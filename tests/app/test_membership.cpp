@@ -145,6 +145,28 @@ TEST_F(MembershipFixture, PrivatesFromThousandsOfNicksGoToTheConsolePastTheBound
               QStringLiteral("<!> Demasiadas ventanas privadas abiertas. Privado de [bot499] : compra ya"));
 }
 
+TEST_F(MembershipFixture, AlertsPastTheBoundGoToTheConsole)
+{
+    session.options.AllowInvitations = true;
+    QString flood;
+    for (int i = 0; i < 300; ++i)
+        flood += QStringLiteral(":ana!u@h INVITE pepe :#fiesta%1\r\n").arg(i);
+    receive(flood);
+    EXPECT_EQ(frm.alerts().AlertCount(), conversations::Alerts::kMaxOnScreen);
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Invitacion a fiesta299: fiesta299"));
+
+    // A new private sender still gets a window, shown at once instead of after its alert.
+    int shown = 0;
+    QObject::connect(&frm.privateWindows(), &conversations::PrivateWindows::opened,
+                     [&](conversations::FrmPrivado* w) {
+                         QObject::connect(w, &conversations::FrmPrivado::showRequested, [&](bool) { ++shown; });
+                     });
+    receive(":bob!u@h PRIVMSG pepe :hola\r\n");
+    ASSERT_NE(frm.privateWindows().find(QStringLiteral("bob")), nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Privado Con : bob: hola"));
+}
+
 TEST_F(MembershipFixture, HostileNicksReachTheViewEscaped)
 {
     receive(":<img!u@h JOIN :#sala\r\n");

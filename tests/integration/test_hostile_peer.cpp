@@ -352,17 +352,23 @@ TEST_F(HostilePeerFixture, NumericsWithTooFewParameters)
     EXPECT_TRUE(frm.isConnected());
 }
 
-TEST_F(HostilePeerFixture, FloodsOfRoomsAndPrivateSendersOpenABoundedNumberOfWindows)
+TEST_F(HostilePeerFixture, FloodsOfRoomsSendersAndAlertsOpenABoundedNumberOfWindows)
 {
+    session.options.AllowInvitations = true;
     QByteArray flood;
     for (int i = 0; i < 2000; ++i) {
-        flood += ":otro" + QByteArray::number(i) + "!u@h JOIN #sala" + QByteArray::number(i) + "\r\n";
-        flood += ":bot" + QByteArray::number(i) + "!u@h PRIVMSG prueba :compra ya\r\n";
+        const QByteArray n = QByteArray::number(i);
+        flood += ":otro" + n + "!u@h JOIN #sala" + n + "\r\n";
+        flood += ":bot" + n + "!u@h PRIVMSG prueba :compra ya\r\n";
+        flood += ":MeMO!u@h PRIVMSG prueba :memo nuevo " + n + ", /msg MeMO READ " + n + "\r\n";
+        flood += ":ana!u@h INVITE prueba :#fiesta" + n + "\r\n";
     }
     server.sendRaw(flood);
     ASSERT_TRUE(answersPing(120000));
     EXPECT_EQ(frm.roomWindows().openCount(), conversations::RoomWindows::kMaxOpenWindows);
     EXPECT_EQ(frm.privateWindows().openCount(), conversations::PrivateWindows::kMaxOpenWindows);
+    EXPECT_LE(frm.alerts().AlertCount(), conversations::Alerts::kMaxOnScreen);
+    EXPECT_LE(frm.alerts().alerts().size(), std::size_t(conversations::Alerts::kMaxOnScreen));
     EXPECT_TRUE(consoleHas(QStringLiteral("Privado de [bot1999] : compra ya")));
     say(QStringLiteral("ana"), QStringLiteral("la sala sigue"));
     EXPECT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("la sala sigue")); }, 10000));
