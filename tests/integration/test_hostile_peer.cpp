@@ -421,7 +421,16 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     ASSERT_TRUE(answersPing(120000));
     EXPECT_EQ(frm.mainList().count(), kNicks + kClones + 2);  // and "prueba" and "flood"
     EXPECT_TRUE(frm.mainList().contains(QStringLiteral("usuario19999")));
+
+    // The same names for a room of its own window.
+    server.sendLine(QStringLiteral(":prueba!u@h JOIN #otra"));
+    server.sendRaw(QByteArray(names).replace("#sala", "#otra"));
+    ASSERT_TRUE(answersPing(120000));
+    conversations::FrmRoom* otra = frm.roomWindows().find(QStringLiteral("otra"));
+    ASSERT_NE(otra, nullptr);
+    EXPECT_EQ(otra->users().count(), kNicks);
     const qint64 peak = residentKiB();
+    otra->close();
 
     // Back in the room anew: the lists and the view start empty.
     const qsizetype from = server.lines().size();
