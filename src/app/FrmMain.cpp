@@ -85,6 +85,20 @@ void FrmMain::New_msg(const QString& tmstr)
     emit mainViewMessage();
 }
 
+void FrmMain::messageBox(const platform::MessageBoxRequest& request)
+{
+    // A server repeating a refusal thousands of times must not stack up as many boxes.
+    if (serverBoxesOpen_ >= kMaxServerBoxes) {
+        display(QStringLiteral("<!> ") + request.title + QStringLiteral(": ") + request.text);
+        return;
+    }
+    ++serverBoxesOpen_;
+    dialogs_.messageBox(request, [self = QPointer<FrmMain>(this)](platform::BoxAnswer) {
+        if (self)
+            --self->serverBoxesOpen_;
+    });
+}
+
 void FrmMain::clearChat()
 {
     mainView_.setDocumentHtml(QString());

@@ -73,7 +73,10 @@ public:
     void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje) override;
     QStringList openRoomWindows() const override;
     void roomWindowMessage(const QString& room, const QString& html) override;
-    void messageBox(const platform::MessageBoxRequest& request) override { dialogs_.messageBox(request, {}); }
+    // Boxes the server's lines ask for; past kMaxServerBoxes open at once the
+    // text goes to the status console instead.
+    void messageBox(const platform::MessageBoxRequest& request) override;
+    static constexpr int kMaxServerBoxes = 3;
     Whois& whois() override { return whois_; }
     void showWhois(const Whois& result) override { emit whoisReady(result); }
     void addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon) override;
@@ -222,6 +225,7 @@ private:
     QString TxtPass_;
     conversations::UserList mainList_;
     Whois whois_;
+    int serverBoxesOpen_ = 0;
     QPointer<config::FrmConexion> conexion_;
     LeftPanel leftPanel_ = LeftPanel::Chat;
     RightPanel rightPanel_ = RightPanel::Users;

@@ -338,6 +338,8 @@ TEST_F(HostilePeerFixture, NumericsWithTooFewParameters)
             numerics.append(word);
     }
     ASSERT_GT(numerics.size(), 20);
+    // Boxes stay open as a user away from the keyboard would leave them.
+    dialogs.holdBoxes = true;
     for (const QString& numeric : numerics) {
         SCOPED_TRACE(numeric.toStdString());
         const QString prefix = QStringLiteral(":irc.test ") + numeric;
@@ -350,6 +352,7 @@ TEST_F(HostilePeerFixture, NumericsWithTooFewParameters)
     say(QStringLiteral("ana"), QStringLiteral("despues de los numericos"));
     EXPECT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("despues de los numericos")); }, 10000));
     EXPECT_TRUE(frm.isConnected());
+    EXPECT_EQ(dialogs.boxes.size(), app::FrmMain::kMaxServerBoxes);
 }
 
 TEST_F(HostilePeerFixture, FloodsOfRoomsSendersAndAlertsOpenABoundedNumberOfWindows)
