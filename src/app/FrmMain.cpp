@@ -39,6 +39,9 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
                    QString::number(count) + QStringLiteral(" ]");
         emit captionChanged();
     });
+    connect(&mainList_, &conversations::UserList::filled, this, [this](int maxEntries) {
+        display(QStringLiteral("<!> Lista de usuarios llena (%1 nicks): los demas no se muestran.").arg(maxEntries));
+    });
     connect(&session_.ignoreList, &conversations::IgnoreList::marked, this,
             [this](const QString& nick, const QString& mode) {
                 conversations::MarkIgnoredInList(mainList_, rooms_, nick, mode);

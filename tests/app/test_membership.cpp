@@ -167,6 +167,17 @@ TEST_F(MembershipFixture, AlertsPastTheBoundGoToTheConsole)
     EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Privado Con : bob: hola"));
 }
 
+TEST_F(MembershipFixture, ANamesReplyPastTheListBoundIsCutAndToldOnce)
+{
+    frm.mainList().setMaxEntries(3);
+    receive(":irc 353 pepe = #sala :@pepe ana luis eva\r\n:irc 353 pepe = #sala :zoe\r\n:zoe!u@h JOIN :#sala\r\n");
+    EXPECT_EQ(nicks(), (QStringList{"pepe", "ana", "luis"}));
+    int told = 0;
+    for (const QString& l : frm.status().lines())
+        told += l == QStringLiteral("<!> Lista de usuarios llena (3 nicks): los demas no se muestran.") ? 1 : 0;
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(MembershipFixture, HostileNicksReachTheViewEscaped)
 {
     receive(":<img!u@h JOIN :#sala\r\n");
