@@ -247,7 +247,21 @@ void FrmMain::roomWindowMessage(const QString& room, const QString& html)
 
 void FrmMain::addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon)
 {
+    if (roomListRows_ >= maxRoomListRows_) {
+        if (!roomListFullTold_)
+            display(QStringLiteral("<!> Lista de salas llena (%1 salas): las demas no se muestran.").arg(maxRoomListRows_));
+        roomListFullTold_ = true;
+        return;
+    }
+    ++roomListRows_;
     emit roomListRow(room, users, topic, icon);
+}
+
+void FrmMain::clearRoomList()
+{
+    roomListRows_ = 0;
+    roomListFullTold_ = false;
+    emit roomListCleared();
 }
 
 bool FrmMain::isInRoom(const QString& room) const
@@ -361,7 +375,7 @@ config::FrmConexion* FrmMain::openConexion()
     a.setMainDocument = [this](const QString& html) { mainView_.setDocumentHtml(html); };
     a.clearLists = [this] {
         mainList_.clear();
-        emit roomListCleared();
+        clearRoomList();
     };
     a.connect = [this] { ConnectarChat(); };
     a.clearStatus = [this] { status_.clear(); };
@@ -498,7 +512,7 @@ void FrmMain::about()
 void FrmMain::showRoomsPanel()
 {
     setRightPanel(RightPanel::Rooms);
-    emit roomListCleared();
+    clearRoomList();
     if (session_.connection.IsConnected)
         send(QStringLiteral("LIST"));
 }

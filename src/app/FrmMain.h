@@ -79,7 +79,10 @@ public:
     static constexpr int kMaxServerBoxes = 3;
     Whois& whois() override { return whois_; }
     void showWhois(const Whois& result) override { emit whoisReady(result); }
+    // Rows past the bound (until the list is emptied) are left out.
     void addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon) override;
+    static constexpr int kDefaultMaxRoomListRows = 200000;
+    void setMaxRoomListRows(int rows) { maxRoomListRows_ = rows; }
     bool isInRoom(const QString& room) const override;
     void nickSetByServer(const QString& nick) override;
     void setNickBox(const QString& nick) override;
@@ -200,6 +203,7 @@ signals:
 
 private:
     void onClosedByServer();
+    void clearRoomList();
     void onSocketFailed();
 
     ChatSession& session_;
@@ -226,6 +230,9 @@ private:
     conversations::UserList mainList_;
     Whois whois_;
     int serverBoxesOpen_ = 0;
+    int roomListRows_ = 0;
+    int maxRoomListRows_ = kDefaultMaxRoomListRows;
+    bool roomListFullTold_ = false;
     QPointer<config::FrmConexion> conexion_;
     LeftPanel leftPanel_ = LeftPanel::Chat;
     RightPanel rightPanel_ = RightPanel::Users;
