@@ -355,6 +355,26 @@ TEST_F(HostilePeerFixture, NumericsWithTooFewParameters)
     EXPECT_EQ(dialogs.boxes.size(), app::FrmMain::kMaxServerBoxes);
 }
 
+TEST_F(HostilePeerFixture, AHalfLineAndAFloodDoNotLeakIntoTheNextConnection)
+{
+    QByteArray flood;
+    for (int i = 0; i < 5000; ++i)
+        flood += ":ana!u@h PRIVMSG #sala :vieja " + QByteArray::number(i) + "\r\n";
+    server.sendRaw(flood + ":ana!u@h PRIVMSG #sala :mitad");
+    // Reconnect while the flood is still being handled.
+    ASSERT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("vieja 0")); }, 10000));
+    frm.ConnectarChat();
+    ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba")); }, 15000));
+    view.statements.clear();
+    say(QStringLiteral("ana"), QStringLiteral("entera"));
+    ASSERT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("entera")); }, 10000));
+    ASSERT_TRUE(answersPing());
+    for (const QString& fragment : fragments(view)) {
+        EXPECT_FALSE(fragment.contains(QStringLiteral("mitad"))) << fragment.toStdString();
+        EXPECT_FALSE(fragment.contains(QStringLiteral("vieja"))) << fragment.toStdString();
+    }
+}
+
 TEST_F(HostilePeerFixture, FloodsOfRoomsSendersAndAlertsOpenABoundedNumberOfWindows)
 {
     session.options.AllowInvitations = true;
