@@ -40,6 +40,9 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
                    QString::number(count) + QStringLiteral(" ]");
         emit captionChanged();
     });
+    connect(&mainList_, &conversations::UserList::filled, this, [this](int maxEntries) {
+        display(QStringLiteral("<!> Lista de usuarios llena (%1 nicks): los demas no se muestran.").arg(maxEntries));
+    });
     connect(&session_.ignoreList, &conversations::IgnoreList::marked, this,
             [this](const QString& nick, const QString& mode) {
                 conversations::MarkIgnoredInList(mainList_, rooms_, nick, mode);
@@ -91,6 +94,20 @@ void FrmMain::New_msg(const QString& tmstr)
     emit mainViewMessage();
 }
 
+void FrmMain::messageBox(const platform::MessageBoxRequest& request)
+{
+    // A server repeating a refusal thousands of times must not stack up as many boxes.
+    if (serverBoxesOpen_ >= kMaxServerBoxes) {
+        display(QStringLiteral("<!> ") + request.title + QStringLiteral(": ") + request.text);
+        return;
+    }
+    ++serverBoxesOpen_;
+    dialogs_.messageBox(request, [self = QPointer<FrmMain>(this)](platform::BoxAnswer) {
+        if (self)
+            --self->serverBoxesOpen_;
+    });
+}
+
 void FrmMain::clearChat()
 {
     mainView_.setDocumentHtml(QString());
@@ -98,7 +115,12 @@ void FrmMain::clearChat()
 
 void FrmMain::MsgPrvComming(const QString& nick, const QString& text)
 {
-    privates_.MsgPrvComming(nick, text);
+    if (!privates_.MsgPrvComming(nick, text)) {
+        // Too many windows open: the message is kept in the console, not lost.
+        display(QStringLiteral("<!> Demasiadas ventanas privadas abiertas. Privado de [") + nick + QStringLiteral("] : ") +
+                text);
+        return;
+    }
     emit privateMessage(nick, text);
 }
 
@@ -231,7 +253,21 @@ void FrmMain::roomWindowMessage(const QString& room, const QString& html)
 
 void FrmMain::addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon)
 {
+    if (roomListRows_ >= maxRoomListRows_) {
+        if (!roomListFullTold_)
+            display(QStringLiteral("<!> Lista de salas llena (%1 salas): las demas no se muestran.").arg(maxRoomListRows_));
+        roomListFullTold_ = true;
+        return;
+    }
+    ++roomListRows_;
     emit roomListRow(room, users, topic, icon);
+}
+
+void FrmMain::clearRoomList()
+{
+    roomListRows_ = 0;
+    roomListFullTold_ = false;
+    emit roomListCleared();
 }
 
 bool FrmMain::isInRoom(const QString& room) const
@@ -345,7 +381,7 @@ config::FrmConexion* FrmMain::openConexion()
     a.setMainDocument = [this](const QString& html) { mainView_.setDocumentHtml(html); };
     a.clearLists = [this] {
         mainList_.clear();
-        emit roomListCleared();
+        clearRoomList();
     };
     a.connect = [this] { ConnectarChat(); };
     a.clearStatus = [this] { status_.clear(); };
@@ -483,7 +519,7 @@ void FrmMain::about()
 void FrmMain::showRoomsPanel()
 {
     setRightPanel(RightPanel::Rooms);
-    emit roomListCleared();
+    clearRoomList();
     if (session_.connection.IsConnected)
         send(QStringLiteral("LIST"));
 }
@@ -495,6 +531,14 @@ void FrmMain::saveView(platform::HtmlView& view)
 
 void FrmMain::ShowAlert(const QString& body, const QString& title, const QString& link, std::function<void()> onDone)
 {
+    if (alerts_.AlertCount() >= conversations::Alerts::kMaxOnScreen) {
+        // No room for another pop-up: its text goes to the console and the
+        // caller goes on at once, as after an alert that was not clicked.
+        display(QStringLiteral("<!> ") + title + QStringLiteral(": ") + body);
+        if (onDone)
+            onDone();
+        return;
+    }
     alerts_.ShowAlert(body, title, link, std::move(onDone));
 }
 

@@ -74,10 +74,16 @@ public:
     void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje) override;
     QStringList openRoomWindows() const override;
     void roomWindowMessage(const QString& room, const QString& html) override;
-    void messageBox(const platform::MessageBoxRequest& request) override { dialogs_.messageBox(request, {}); }
+    // Boxes the server's lines ask for; past kMaxServerBoxes open at once the
+    // text goes to the status console instead.
+    void messageBox(const platform::MessageBoxRequest& request) override;
+    static constexpr int kMaxServerBoxes = 3;
     Whois& whois() override { return whois_; }
     void showWhois(const Whois& result) override { emit whoisReady(result); }
+    // Rows past the bound (until the list is emptied) are left out.
     void addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon) override;
+    static constexpr int kDefaultMaxRoomListRows = 200000;
+    void setMaxRoomListRows(int rows) { maxRoomListRows_ = rows; }
     bool isInRoom(const QString& room) const override;
     void nickSetByServer(const QString& nick) override;
     void setNickBox(const QString& nick) override;
@@ -198,6 +204,7 @@ signals:
 
 private:
     void onClosedByServer();
+    void clearRoomList();
     void onSocketFailed();
 
     ChatSession& session_;
@@ -224,6 +231,10 @@ private:
     QString TxtPass_;
     conversations::UserList mainList_;
     Whois whois_;
+    int serverBoxesOpen_ = 0;
+    int roomListRows_ = 0;
+    int maxRoomListRows_ = kDefaultMaxRoomListRows;
+    bool roomListFullTold_ = false;
     QPointer<config::FrmConexion> conexion_;
     LeftPanel leftPanel_ = LeftPanel::Chat;
     RightPanel rightPanel_ = RightPanel::Users;

@@ -109,6 +109,9 @@ public:
                         std::function<void()> onDone = {});
     // The number of alerts on screen.
     int AlertCount() const { return int(slots_.size()); }
+    // Alerts stacked on screen at once; a server sending thousands of memos or
+    // invitations must not open thousands of pop-ups.
+    static constexpr int kMaxOnScreen = 10;
     // The alerts not yet destroyed, oldest first.
     std::vector<FrmAlert*> alerts() const;
 

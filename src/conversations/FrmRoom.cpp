@@ -41,6 +41,10 @@ QString roomBackColorCode(int entry)
 FrmRoom::FrmRoom(RoomHost& host, const QString& room, std::unique_ptr<platform::HtmlView> view, QObject* parent)
     : QObject(parent), host_(host), caption_(QStringLiteral("Canal ") + room.toLower()), view_(std::move(view))
 {
+    connect(&users_, &UserList::filled, this, [this](int maxEntries) {
+        host_.display(QStringLiteral("<!> Lista de usuarios de ") + caption_ +
+                      QStringLiteral(" llena (%1 nicks): los demas no se muestran.").arg(maxEntries));
+    });
 }
 
 FrmRoom::~FrmRoom() = default;

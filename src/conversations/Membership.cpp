@@ -52,6 +52,11 @@ void Membership::JOIN(ParsedLine& p)
         }
         // The own join (or anyone's, for a room without a window) opens one;
         // its list comes with the names reply.
+        if (rooms_.openCount() >= RoomWindows::kMaxOpenWindows) {
+            context_.display(QStringLiteral("<!> Demasiadas ventanas de sala abiertas: no se abre la de #") + room +
+                             QStringLiteral(" !"));
+            return;
+        }
         rooms_.open(room);
         return;
     }

@@ -16,6 +16,14 @@ FrmPrivado* PrivateWindows::at(int slot) const
     return window && !window->isClosed() ? window : nullptr;
 }
 
+int PrivateWindows::openCount() const
+{
+    int n = 0;
+    for (int slot = 0; slot < slotCount(); ++slot)
+        n += at(slot) ? 1 : 0;
+    return n;
+}
+
 FrmPrivado* PrivateWindows::findByCaption(const QString& caption) const
 {
     // Captions can change, so the walk is the lookup; the table stays small.
@@ -58,17 +66,19 @@ FrmPrivado* PrivateWindows::Abre_Privado(const QString& Whoto)
     return window;
 }
 
-void PrivateWindows::MsgPrvComming(const QString& Mensajero, const QString& iMensaje)
+bool PrivateWindows::MsgPrvComming(const QString& Mensajero, const QString& iMensaje)
 {
     if (iMensaje.isEmpty() || Mensajero.isEmpty())
-        return;
+        return true;
     // Senders whose nick holds these words stay refused; only texts are let through.
     if (Mensajero.contains(QStringLiteral("PRIVMSG")) || Mensajero.contains(QStringLiteral("PING")))
-        return;
+        return true;
     if (FrmPrivado* window = find(Mensajero)) {
         window->nuevomsg(Mensajero, iMensaje);
-        return;
+        return true;
     }
+    if (openCount() >= kMaxOpenWindows)
+        return false;
     QPointer<FrmPrivado> window = open(Mensajero);
     window->nuevomsg(Mensajero, iMensaje);
     // Shown, without taking the focus from what the user is typing, once its
@@ -81,6 +91,7 @@ void PrivateWindows::MsgPrvComming(const QString& Mensajero, const QString& iMen
         host_.ShowAlert(iMensaje, FrmPrivado::captionPrefix() + Mensajero, QString(), showWindow);
     else
         showWindow();
+    return true;
 }
 
 }  // namespace quibra::conversations

@@ -22,8 +22,13 @@ public:
 
     PrivateWindows(PrivateHost& host, ViewFactory makeView, QObject* parent = nullptr);
 
+    // Windows received messages may have open at once: a flood of messages
+    // from thousands of nicks must not open thousands of windows.
+    static constexpr int kMaxOpenWindows = 100;
+
     // Number of slots, slot 0 included.
     int slotCount() const { return int(slots_.size()); }
+    int openCount() const;
     // The open window in `slot`, or nullptr (slot 0, closed windows, out of range).
     FrmPrivado* at(int slot) const;
     // The first open window whose caption is exactly `caption`, or nullptr.
@@ -37,7 +42,9 @@ public:
     // A received private message: into the window of `Mensajero`, or into a
     // new window that is then announced and shown. Texts holding protocol
     // words ("PING", "PRIVMSG", "JOIN", "QUIT") are shown whole like any other.
-    void MsgPrvComming(const QString& Mensajero, const QString& iMensaje);
+    // Past kMaxOpenWindows a new sender gets no window: false, and the caller
+    // shows the message elsewhere.
+    bool MsgPrvComming(const QString& Mensajero, const QString& iMensaje);
 
 signals:
     // A window opened: the UI gives it a widget window (shown when the window asks).

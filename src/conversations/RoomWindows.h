@@ -26,8 +26,13 @@ public:
 
     RoomWindows(RoomHost& host, ViewFactory makeView, QObject* parent = nullptr);
 
+    // Windows the server's lines may have open at once: a server joining us
+    // (or anyone) to thousands of rooms must not open thousands of windows.
+    static constexpr int kMaxOpenWindows = 100;
+
     // Number of slots, slot 0 included.
     int slotCount() const { return int(slots_.size()); }
+    int openCount() const { return int(openWindows().size()); }
     // The open window in `slot`, or nullptr (slot 0, closed windows, out of range).
     FrmRoom* at(int slot) const;
 

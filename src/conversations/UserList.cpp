@@ -69,12 +69,19 @@ int UserList::add(const QString& nick, int icon, const QString& virtualIp, int c
     entry.icon = icon;
     entry.color = color;
     entry.virtualIp = virtualIp;
+    const int before = count();
     addAll({entry});
-    return count() - 1;
+    return count() > before ? count() - 1 : -1;
 }
 
-void UserList::addAll(const QList<UserEntry>& entries)
+void UserList::addAll(const QList<UserEntry>& all)
 {
+    const qsizetype room = std::max<qsizetype>(0, maxEntries_ - count());
+    if (all.size() > room && !fillReported_) {
+        fillReported_ = true;
+        emit filled(maxEntries_);
+    }
+    const QList<UserEntry> entries = all.size() > room ? all.first(room) : all;
     if (entries.isEmpty())
         return;
     const int first = count();
@@ -144,6 +151,7 @@ void UserList::removeAt(int row)
     emit rowAboutToBeRemoved(row);
     unindex(*entries_[size_t(row)]);
     entries_.erase(entries_.begin() + row);
+    fillReported_ = false;
     emit rowRemoved(row);
     emit countChanged(count());
 }
@@ -155,6 +163,7 @@ void UserList::clear()
     exact_.clear();
     folded_.clear();
     byVirtualIp_.clear();
+    fillReported_ = false;
     emit cleared();
     emit countChanged(0);
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -48,16 +49,22 @@ struct UserEntry {
 class UserList : public QObject {
     Q_OBJECT
 public:
+    // Far above the largest rooms; a server listing millions of nicks must
+    // not take all memory.
+    static constexpr int kDefaultMaxEntries = 200000;
+
     explicit UserList(QObject* parent = nullptr);
+    void setMaxEntries(int maxEntries) { maxEntries_ = std::max(1, maxEntries); }
 
     int count() const { return int(entries_.size()); }
     bool isEmpty() const { return entries_.empty(); }
     const UserEntry& at(int row) const { return entries_[size_t(row)]->entry; }
     QStringList nicks() const;
 
-    // Appends one entry; returns its row.
+    // Appends one entry; returns its row, or -1 when the list is full.
     int add(const QString& nick, int icon = kIconUser, const QString& virtualIp = {}, int color = kDefaultColor);
-    // Appends many entries with one notification (a names reply).
+    // Appends many entries with one notification (a names reply); those past
+    // the bound are left out.
     void addAll(const QList<UserEntry>& entries);
 
     // Row of the first entry whose nick equals `nick`, or -1.
@@ -91,6 +98,9 @@ signals:
     void cleared();
     // After any change of the number of entries.
     void countChanged(int count);
+    // The first time an entry is left out for the bound (again after the list
+    // had room once more).
+    void filled(int maxEntries);
 
 private:
     struct Slot {
@@ -112,6 +122,8 @@ private:
     QHash<QString, Serials> folded_;
     QHash<QString, Serials> byVirtualIp_;
     quint64 nextSerial_ = 0;
+    int maxEntries_ = kDefaultMaxEntries;
+    bool fillReported_ = false;
 };
 
 }  // namespace quibra::conversations

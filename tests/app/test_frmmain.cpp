@@ -80,6 +80,45 @@ TEST_F(FrmMainFixture, DisconnectNoticesReachTheMainViewAndConsole)
     EXPECT_FALSE(frm.isConnected());
 }
 
+TEST_F(FrmMainFixture, ARepeatedRefusalOpensAFewBoxesAndTheRestGoesToTheConsole)
+{
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    dialogs.holdBoxes = true;
+    for (int i = 0; i < 50; ++i)
+        socket.deliver(QByteArray(":irc.test 465 pepe :Baneado ") + QByteArray::number(i) + "\r\n");
+    ASSERT_EQ(dialogs.boxes.size(), FrmMain::kMaxServerBoxes);
+    EXPECT_EQ(dialogs.boxes.last().text, QStringLiteral("Baneado 2"));
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Mensaje de h: Baneado 49"));
+
+    // A closed box makes room for the next one.
+    dialogs.heldBoxes.front()(platform::BoxAnswer::Ok);
+    dialogs.heldBoxes.pop_front();
+    socket.deliver(":irc.test 482 pepe #sala :No eres operador\r\n");
+    EXPECT_EQ(dialogs.boxes.size(), FrmMain::kMaxServerBoxes + 1);
+    EXPECT_EQ(dialogs.boxes.last().title, QStringLiteral("Mensaje de Cliente"));
+}
+
+TEST_F(FrmMainFixture, TheRoomListTakesABoundedNumberOfRowsUntilItIsAskedAnew)
+{
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    frm.setMaxRoomListRows(100);
+    int rows = 0;
+    QObject::connect(&frm, &FrmMain::roomListRow, [&] { ++rows; });
+    QByteArray list;
+    for (int i = 0; i < 150; ++i)
+        list += ":irc.test 322 pepe #s" + QByteArray::number(i) + " 3 :tema\r\n";
+    socket.deliver(list);
+    EXPECT_EQ(rows, 100);
+    int told = 0;
+    for (const QString& l : frm.status().lines())
+        told += l.startsWith(QStringLiteral("<!> Lista de salas llena")) ? 1 : 0;
+    EXPECT_EQ(told, 1);
+
+    frm.showRoomsPanel();
+    socket.deliver(":irc.test 322 pepe #otra 3 :tema\r\n");
+    EXPECT_EQ(rows, 101);
+}
+
 TEST_F(FrmMainFixture, ListRepliesSwitchTheSidePanel)
 {
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));

@@ -114,6 +114,70 @@ TEST_F(MembershipFixture, AFloodOfClonesIsReportedInBoundedLines)
     }
 }
 
+TEST_F(MembershipFixture, JoinsToThousandsOfRoomsOpenABoundedNumberOfWindows)
+{
+    QString joins;
+    for (int i = 0; i < 2000; ++i)
+        joins += QStringLiteral(":pepe!u@h JOIN :#sala%1\r\n").arg(i);
+    receive(joins);
+    EXPECT_EQ(frm.roomWindows().openCount(), conversations::RoomWindows::kMaxOpenWindows);
+    EXPECT_NE(frm.roomWindows().find(QStringLiteral("sala99")), nullptr);
+    EXPECT_EQ(frm.roomWindows().find(QStringLiteral("sala100")), nullptr);
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Demasiadas ventanas de sala abiertas: no se abre la de #sala1999 !"));
+
+    // The open windows still hear their rooms.
+    receive(QStringLiteral(":ana!u@h JOIN :#sala5\r\n"));
+    EXPECT_TRUE(static_cast<test::FakeHtmlView&>(frm.roomWindows().find(QStringLiteral("sala5"))->view())
+                    .source.contains(QStringLiteral("[ ana ] a Entrado a sala5")));
+    receive(QStringLiteral(":irc 353 pepe = #sala5 :pepe ana\r\n"));
+    EXPECT_EQ(frm.roomWindows().find(QStringLiteral("sala5"))->users().count(), 2);
+}
+
+TEST_F(MembershipFixture, PrivatesFromThousandsOfNicksGoToTheConsolePastTheBound)
+{
+    session.options.PrivateAlert = false;
+    QString flood;
+    for (int i = 0; i < 500; ++i)
+        flood += QStringLiteral(":bot%1!u@h PRIVMSG pepe :compra ya\r\n").arg(i);
+    receive(flood);
+    EXPECT_EQ(frm.privateWindows().openCount(), conversations::PrivateWindows::kMaxOpenWindows);
+    EXPECT_EQ(frm.status().lastLine(),
+              QStringLiteral("<!> Demasiadas ventanas privadas abiertas. Privado de [bot499] : compra ya"));
+}
+
+TEST_F(MembershipFixture, AlertsPastTheBoundGoToTheConsole)
+{
+    session.options.AllowInvitations = true;
+    QString flood;
+    for (int i = 0; i < 300; ++i)
+        flood += QStringLiteral(":ana!u@h INVITE pepe :#fiesta%1\r\n").arg(i);
+    receive(flood);
+    EXPECT_EQ(frm.alerts().AlertCount(), conversations::Alerts::kMaxOnScreen);
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Invitacion a fiesta299: fiesta299"));
+
+    // A new private sender still gets a window, shown at once instead of after its alert.
+    int shown = 0;
+    QObject::connect(&frm.privateWindows(), &conversations::PrivateWindows::opened,
+                     [&](conversations::FrmPrivado* w) {
+                         QObject::connect(w, &conversations::FrmPrivado::showRequested, [&](bool) { ++shown; });
+                     });
+    receive(":bob!u@h PRIVMSG pepe :hola\r\n");
+    ASSERT_NE(frm.privateWindows().find(QStringLiteral("bob")), nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(frm.status().lastLine(), QStringLiteral("<!> Privado Con : bob: hola"));
+}
+
+TEST_F(MembershipFixture, ANamesReplyPastTheListBoundIsCutAndToldOnce)
+{
+    frm.mainList().setMaxEntries(3);
+    receive(":irc 353 pepe = #sala :@pepe ana luis eva\r\n:irc 353 pepe = #sala :zoe\r\n:zoe!u@h JOIN :#sala\r\n");
+    EXPECT_EQ(nicks(), (QStringList{"pepe", "ana", "luis"}));
+    int told = 0;
+    for (const QString& l : frm.status().lines())
+        told += l == QStringLiteral("<!> Lista de usuarios llena (3 nicks): los demas no se muestran.") ? 1 : 0;
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(MembershipFixture, HostileNicksReachTheViewEscaped)
 {
     receive(":<img!u@h JOIN :#sala\r\n");

@@ -158,6 +158,30 @@ TEST_F(PrivateFixture, AClosedWindowMatchesNothingAndReopeningTakesANewSlot)
 
 // --- Routing of received private messages -----------------------------------
 
+TEST_F(PrivateFixture, AFloodOfNewSendersOpensABoundedNumberOfWindows)
+{
+    host.opts.PrivateAlert = false;
+    const int max = PrivateWindows::kMaxOpenWindows;
+    for (int i = 0; i < max; ++i)
+        ASSERT_TRUE(privates.MsgPrvComming(QStringLiteral("bot%1").arg(i), QStringLiteral("spam")));
+    EXPECT_EQ(privates.openCount(), max);
+
+    // One more sender gets no window; known senders still reach theirs.
+    EXPECT_FALSE(privates.MsgPrvComming(QStringLiteral("otro"), QStringLiteral("hola")));
+    EXPECT_EQ(privates.find(QStringLiteral("otro")), nullptr);
+    EXPECT_EQ(privates.openCount(), max);
+    EXPECT_TRUE(privates.MsgPrvComming(QStringLiteral("bot7"), QStringLiteral("sigo")));
+    EXPECT_EQ(views.at(7)->statements.size(), 2);
+
+    // A closed window makes room again; the user opens windows beyond the bound.
+    privates.find(QStringLiteral("bot0"))->close();
+    settle();
+    EXPECT_TRUE(privates.MsgPrvComming(QStringLiteral("otro"), QStringLiteral("hola")));
+    EXPECT_NE(privates.find(QStringLiteral("otro")), nullptr);
+    EXPECT_NE(privates.Abre_Privado(QStringLiteral("amiga")), nullptr);
+    EXPECT_EQ(privates.openCount(), max + 1);
+}
+
 TEST_F(PrivateFixture, ReceivedMessagesFindTheirWindowOrOpenOne)
 {
     struct Arrival {

@@ -74,6 +74,32 @@ TEST_F(UserListTest, AddAllInsertsTheWholeBatchAsOneRange)
     EXPECT_TRUE(seen.take().isEmpty());
 }
 
+TEST_F(UserListTest, AFullListLeavesNewNicksOutAndSaysSoOnce)
+{
+    list.setMaxEntries(4);
+    QList<int> fills;
+    QObject::connect(&list, &UserList::filled, [&](int max) { fills.append(max); });
+    fill({"ana", "bob"});
+    QList<UserEntry> batch;
+    for (const char* n : {"c", "d", "e", "f"})
+        batch.append(UserEntry{QString::fromLatin1(n)});
+    list.addAll(batch);
+    EXPECT_EQ(list.nicks(), (QStringList{"ana", "bob", "c", "d"}));
+    EXPECT_EQ(seen.take(), (QStringList{"before insert 2-3", "insert 2-3", "count 4"}));
+    EXPECT_EQ(list.add(QStringLiteral("g")), -1);
+    EXPECT_FALSE(list.contains(QStringLiteral("g")));
+    EXPECT_TRUE(seen.take().isEmpty());
+    EXPECT_EQ(fills, QList<int>{4});
+
+    // Room again: the next nick goes in, and a new overflow is told again.
+    list.removeFirst(QStringLiteral("ana"));
+    EXPECT_EQ(list.add(QStringLiteral("g")), 3);
+    EXPECT_EQ(list.add(QStringLiteral("h")), -1);
+    EXPECT_EQ(fills, (QList<int>{4, 4}));
+    list.clear();
+    EXPECT_EQ(list.add(QStringLiteral("i")), 0);
+}
+
 TEST_F(UserListTest, RemoveFirstTakesOnlyTheFirstExactMatch)
 {
     fill({"ana", "Ana", "bob", "ana"});

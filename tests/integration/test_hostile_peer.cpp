@@ -338,6 +338,8 @@ TEST_F(HostilePeerFixture, NumericsWithTooFewParameters)
             numerics.append(word);
     }
     ASSERT_GT(numerics.size(), 20);
+    // Boxes stay open as a user away from the keyboard would leave them.
+    dialogs.holdBoxes = true;
     for (const QString& numeric : numerics) {
         SCOPED_TRACE(numeric.toStdString());
         const QString prefix = QStringLiteral(":irc.test ") + numeric;
@@ -350,6 +352,49 @@ TEST_F(HostilePeerFixture, NumericsWithTooFewParameters)
     say(QStringLiteral("ana"), QStringLiteral("despues de los numericos"));
     EXPECT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("despues de los numericos")); }, 10000));
     EXPECT_TRUE(frm.isConnected());
+    EXPECT_EQ(dialogs.boxes.size(), app::FrmMain::kMaxServerBoxes);
+}
+
+TEST_F(HostilePeerFixture, AHalfLineAndAFloodDoNotLeakIntoTheNextConnection)
+{
+    QByteArray flood;
+    for (int i = 0; i < 5000; ++i)
+        flood += ":ana!u@h PRIVMSG #sala :vieja " + QByteArray::number(i) + "\r\n";
+    server.sendRaw(flood + ":ana!u@h PRIVMSG #sala :mitad");
+    // Reconnect while the flood is still being handled.
+    ASSERT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("vieja 0")); }, 10000));
+    frm.ConnectarChat();
+    ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba")); }, 15000));
+    view.statements.clear();
+    say(QStringLiteral("ana"), QStringLiteral("entera"));
+    ASSERT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("entera")); }, 10000));
+    ASSERT_TRUE(answersPing());
+    for (const QString& fragment : fragments(view)) {
+        EXPECT_FALSE(fragment.contains(QStringLiteral("mitad"))) << fragment.toStdString();
+        EXPECT_FALSE(fragment.contains(QStringLiteral("vieja"))) << fragment.toStdString();
+    }
+}
+
+TEST_F(HostilePeerFixture, FloodsOfRoomsSendersAndAlertsOpenABoundedNumberOfWindows)
+{
+    session.options.AllowInvitations = true;
+    QByteArray flood;
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        flood += ":otro" + n + "!u@h JOIN #sala" + n + "\r\n";
+        flood += ":bot" + n + "!u@h PRIVMSG prueba :compra ya\r\n";
+        flood += ":MeMO!u@h PRIVMSG prueba :memo nuevo " + n + ", /msg MeMO READ " + n + "\r\n";
+        flood += ":ana!u@h INVITE prueba :#fiesta" + n + "\r\n";
+    }
+    server.sendRaw(flood);
+    ASSERT_TRUE(answersPing(120000));
+    EXPECT_EQ(frm.roomWindows().openCount(), conversations::RoomWindows::kMaxOpenWindows);
+    EXPECT_EQ(frm.privateWindows().openCount(), conversations::PrivateWindows::kMaxOpenWindows);
+    EXPECT_LE(frm.alerts().AlertCount(), conversations::Alerts::kMaxOnScreen);
+    EXPECT_LE(frm.alerts().alerts().size(), std::size_t(conversations::Alerts::kMaxOnScreen));
+    EXPECT_TRUE(consoleHas(QStringLiteral("Privado de [bot1999] : compra ya")));
+    say(QStringLiteral("ana"), QStringLiteral("la sala sigue"));
+    EXPECT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("la sala sigue")); }, 10000));
 }
 
 TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
@@ -399,7 +444,16 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     ASSERT_TRUE(answersPing(120000));
     EXPECT_EQ(frm.mainList().count(), kNicks + kClones + 2);  // and "prueba" and "flood"
     EXPECT_TRUE(frm.mainList().contains(QStringLiteral("usuario19999")));
+
+    // The same names for a room of its own window.
+    server.sendLine(QStringLiteral(":prueba!u@h JOIN #otra"));
+    server.sendRaw(QByteArray(names).replace("#sala", "#otra"));
+    ASSERT_TRUE(answersPing(120000));
+    conversations::FrmRoom* otra = frm.roomWindows().find(QStringLiteral("otra"));
+    ASSERT_NE(otra, nullptr);
+    EXPECT_EQ(otra->users().count(), kNicks);
     const qint64 peak = residentKiB();
+    otra->close();
 
     // Back in the room anew: the lists and the view start empty.
     const qsizetype from = server.lines().size();

@@ -8,6 +8,10 @@ using platform::BoxButtons;
 void FakeDialogs::messageBox(const platform::MessageBoxRequest& request, std::function<void(BoxAnswer)> onAnswer)
 {
     boxes.append(request);
+    if (holdBoxes) {
+        heldBoxes.push_back(std::move(onAnswer));
+        return;
+    }
     BoxAnswer answer = request.buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
     if (!boxAnswers.empty()) {
         answer = boxAnswers.front();

@@ -28,6 +28,9 @@ public:
     std::deque<platform::BoxAnswer> boxAnswers;
     std::deque<QString> inputAnswers;
     std::deque<QString> fileAnswers;
+    // When set, boxes stay open: their answer callbacks wait in heldBoxes.
+    bool holdBoxes = false;
+    std::deque<std::function<void(platform::BoxAnswer)>> heldBoxes;
 
     // Record.
     QList<platform::MessageBoxRequest> boxes;

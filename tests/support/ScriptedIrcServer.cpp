@@ -22,7 +22,6 @@ void ScriptedIrcServer::onNewConnection()
             client_->deleteLater();
         client_ = next;
         partial_.clear();
-        ++connections_;
         connect(next, &QTcpSocket::readyRead, this, &ScriptedIrcServer::onReadyRead);
     }
 }

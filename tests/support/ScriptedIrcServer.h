@@ -25,7 +25,6 @@ public:
     // Answers NICK/USER with a welcome and echoes JOINs with a names reply (on by default).
     void setAutoRegister(bool on) { autoRegister_ = on; }
 
-    bool hasClient() const { return client_ && client_->state() == QAbstractSocket::ConnectedState; }
     void sendRaw(const QByteArray& bytes);
     // Sends `line` as UTF-8 with CR LF appended.
     void sendLine(const QString& line);
@@ -36,10 +35,6 @@ public:
     // returns it (empty on time-out).
     QString waitForLine(const std::function<bool(const QString&)>& match, int timeoutMs = 5000, qsizetype from = 0);
     QString waitForLine(const QString& needle, int timeoutMs = 5000, qsizetype from = 0);
-    // The nick the client registered with.
-    QString clientNick() const { return nick_; }
-    // How many clients connected so far.
-    int connections() const { return connections_; }
 
 private:
     void onNewConnection();
@@ -52,7 +47,6 @@ private:
     QStringList lines_;
     QString nick_;
     bool autoRegister_ = true;
-    int connections_ = 0;
 };
 
 }  // namespace quibra::test
