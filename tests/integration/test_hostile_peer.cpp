@@ -463,6 +463,8 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     EXPECT_EQ(otra->users().count(), kNicks);
     const qint64 peak = residentKiB();
     otra->close();
+    say(QStringLiteral("ana"), QStringLiteral("tras la inundacion"));
+    EXPECT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("tras la inundacion")); }, 20000));
 
     // Back in the room anew: the lists and the view start empty.
     const qsizetype from = server.lines().size();
