@@ -303,7 +303,15 @@ void FrmMain::ownNickChanged(const QString& NickNuevo)
     txtNick_ = NickNuevo;
     // The nick in use is the one the server confirmed.
     session_.connection.CurrentNick = NickNuevo;
-    settingsStore_.SaveSettings();
+    // Saved a moment later, once: a server sending thousands of NICK lines
+    // must not write the settings file thousands of times.
+    if (!nickSaveScheduled_) {
+        nickSaveScheduled_ = true;
+        clock_.singleShot(kNickSaveDelayMs, this, [this] {
+            nickSaveScheduled_ = false;
+            settingsStore_.SaveSettings();
+        });
+    }
     emit boxesChanged();
 }
 

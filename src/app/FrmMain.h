@@ -232,6 +232,8 @@ private:
     conversations::UserList mainList_;
     Whois whois_;
     int serverBoxesOpen_ = 0;
+    static constexpr int kNickSaveDelayMs = 500;
+    bool nickSaveScheduled_ = false;
     int roomListRows_ = 0;
     int maxRoomListRows_ = kDefaultMaxRoomListRows;
     bool roomListFullTold_ = false;

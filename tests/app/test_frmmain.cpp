@@ -1,4 +1,5 @@
 #include "app/FrmMain.h"
+#include "common/FilesFolder.h"
 #include "support/FakeClock.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeDialogs.h"
@@ -6,6 +7,8 @@
 #include "support/FakeSecretStore.h"
 #include "support/FakeSocket.h"
 #include "support/QtPrinters.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,28 @@ TEST_F(FrmMainFixture, TheRoomListTakesABoundedNumberOfRowsUntilItIsAskedAnew)
     frm.showRoomsPanel();
     socket.deliver(":irc.test 322 pepe #otra 3 :tema\r\n");
     EXPECT_EQ(rows, 101);
+}
+
+TEST_F(FrmMainFixture, AFloodOfOwnNickChangesSavesTheSettingsOnceAfterwards)
+{
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    const QString path = filesPath(QString::fromLatin1(config::kSettingsFileName));
+    QFile::remove(path);
+    QByteArray flood;
+    for (int i = 0; i < 100; ++i)
+        flood += ":pepe!u@h NICK :pepa\r\n:pepa!u@h NICK :pepe\r\n";
+    flood += ":pepe!u@h NICK :final\r\n";
+    socket.deliver(flood);
+    EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("final"));
+    EXPECT_EQ(frm.txtNick(), QStringLiteral("final"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    clock.advance(500);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The nick box as it stood before the last change, as every change stores it.
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.startsWith("Nick=pepe\r\n")) << saved.left(200).toStdString();
 }
 
 TEST_F(FrmMainFixture, ListRepliesSwitchTheSidePanel)

@@ -424,6 +424,15 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     EXPECT_TRUE(frm.mainList().contains(QStringLiteral("clon2999")));
     EXPECT_LE(view.statements.size() - shownBefore, qsizetype(kClones) * (1 + conversations::kMaxCloneReports + 1));
 
+    // Our own nick changed back and forth, thousands of times.
+    QByteArray own;
+    for (int i = 0; i < 2000; ++i)
+        own += ":prueba!u@h NICK :prueba2\r\n:prueba2!u@h NICK :prueba\r\n";
+    server.sendRaw(own);
+    ASSERT_TRUE(answersPing(120000));
+    EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("prueba"));
+    EXPECT_EQ(frm.mainList().nicks().count(QStringLiteral("prueba")), 1);
+
     // A names reply of 20,000 nicks in lines of about 400 bytes.
     constexpr int kNicks = 20000;
     QByteArray names;
@@ -454,6 +463,8 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     EXPECT_EQ(otra->users().count(), kNicks);
     const qint64 peak = residentKiB();
     otra->close();
+    say(QStringLiteral("ana"), QStringLiteral("tras la inundacion"));
+    EXPECT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("tras la inundacion")); }, 20000));
 
     // Back in the room anew: the lists and the view start empty.
     const qsizetype from = server.lines().size();
