@@ -80,6 +80,49 @@ void BM_AppendAndDraw(benchmark::State& state)
 }
 BENCHMARK(BM_AppendAndDraw)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// One line of the given number of characters (words, or emoticons only when
+// the second argument is 1), drawn alone: how long the window is held by the
+// longest line the connection lets through.
+void BM_OneLongLine(benchmark::State& state)
+{
+    const int length = int(state.range(0));
+    const bool emoticons = state.range(1) == 1;
+    QString text;
+    while (text.size() < length)
+        text += emoticons ? QStringLiteral(":) ") : QStringLiteral("palabra ");
+    text.truncate(length);
+    const QString statement = display::roomViewStatement(QStringLiteral("<b> usuario :</B>  ") + text,
+                                                         display::RenderSettings{}, display::ViewKind::Main);
+    const QString language = display::scriptLanguage();
+    platform::qt::QtHtmlView view;
+    view.widget()->resize(800, 600);
+    view.widget()->show();
+    for (auto _ : state) {
+        view.execScript(statement, language);
+        view.scrollTo(0, 800000000);
+        view.flush();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_OneLongLine)
+    ->ArgsProduct({{512, 4096, 8192, 16384, 65536}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The renderer's share for the same lines (done while the line is handled).
+void BM_RenderOneLongLine(benchmark::State& state)
+{
+    const int length = int(state.range(0));
+    const bool emoticons = state.range(1) == 1;
+    QString text;
+    while (text.size() < length)
+        text += emoticons ? QStringLiteral(":) ") : QStringLiteral("palabra ");
+    text.truncate(length);
+    const QString line = QStringLiteral("<b> usuario :</B>  ") + text;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(display::roomViewStatement(line, display::RenderSettings{}, display::ViewKind::Main));
+}
+BENCHMARK(BM_RenderOneLongLine)->ArgsProduct({{512, 65536}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // The source a view keeps for 100,000 messages, and the time to give it back
 // whole (what saving a view costs).
 void BM_SourceOf100kMessages(benchmark::State& state)

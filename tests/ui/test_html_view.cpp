@@ -352,6 +352,27 @@ TEST_F(ViewFixture, EmoticonsComeFromTheStoreAsInlineImages)
     EXPECT_EQ(images, 20);
 }
 
+TEST_F(ViewFixture, AMessageDrawsAtMostTwoHundredFiftySixImages)
+{
+    // A line of nothing but emoticons would otherwise hold the window for
+    // about half a second per message.
+    for (const int count : {256, 2000}) {
+        SCOPED_TRACE(count);
+        view->setDocumentHtml(QString());
+        ASSERT_TRUE(message(QString(QStringLiteral(":) ")).repeated(count) + QStringLiteral("fin")));
+        turn();
+        int images = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    images += it.fragment().length();
+            }
+        }
+        EXPECT_EQ(images, 256);
+        EXPECT_TRUE(doc->toPlainText().endsWith(QStringLiteral("fin")));
+    }
+}
+
 TEST_F(ViewFixture, ImagesKeepTheirOrderAndTheTextFormatAroundThem)
 {
     ASSERT_TRUE(append(wrapped(QStringLiteral("<b>a<img src='uno.gif'><IMG SRC=\"dos.gif\"></b> b "

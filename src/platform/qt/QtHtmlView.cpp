@@ -227,11 +227,17 @@ struct Drawing {
 // emoticons would get slower with every message. Images are therefore drawn
 // as plain inline objects: the tag becomes a marked placeholder here and the
 // placeholder is given the image's format once the block is in.
+// More images than a 512-byte line of emoticons can hold; past that a
+// message's images are left out, so one hostile line cannot hold the window
+// for half a second.
+constexpr int kMaxImagesPerMessage = 256;
+
 QString replaceImages(QStringView html, std::vector<QTextImageFormat>& images)
 {
     QString out;
     qsizetype last = 0;
     qsizetype at = 0;
+    int count = 0;
     while ((at = html.indexOf(u'<', at)) >= 0) {
         if (!startsTag(html, at, QLatin1StringView("img"))) {
             ++at;
@@ -242,8 +248,10 @@ QString replaceImages(QStringView html, std::vector<QTextImageFormat>& images)
         if (end < 0)
             break;
         out += html.sliced(last, at - last);
-        out += QStringLiteral("<a name=\"") + kImageAnchor + QStringLiteral("\">&#xfffc;</a>");
-        images.push_back(imageFormat(attributes));
+        if (++count <= kMaxImagesPerMessage) {
+            out += QStringLiteral("<a name=\"") + kImageAnchor + QStringLiteral("\">&#xfffc;</a>");
+            images.push_back(imageFormat(attributes));
+        }
         last = at = end;
     }
     if (last == 0)
