@@ -80,17 +80,22 @@ void BM_AppendAndDraw(benchmark::State& state)
 }
 BENCHMARK(BM_AppendAndDraw)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// `length` characters of words, or of emoticons only.
+QString longText(int length, bool emoticons)
+{
+    QString text;
+    while (text.size() < length)
+        text += emoticons ? QStringLiteral(":) ") : QStringLiteral("palabra ");
+    text.truncate(length);
+    return text;
+}
+
 // One line of the given number of characters (words, or emoticons only when
 // the second argument is 1), drawn alone: how long the window is held by the
 // longest line the connection lets through.
 void BM_OneLongLine(benchmark::State& state)
 {
-    const int length = int(state.range(0));
-    const bool emoticons = state.range(1) == 1;
-    QString text;
-    while (text.size() < length)
-        text += emoticons ? QStringLiteral(":) ") : QStringLiteral("palabra ");
-    text.truncate(length);
+    const QString text = longText(int(state.range(0)), state.range(1) == 1);
     const QString statement = display::roomViewStatement(QStringLiteral("<b> usuario :</B>  ") + text,
                                                          display::RenderSettings{}, display::ViewKind::Main);
     const QString language = display::scriptLanguage();
@@ -111,12 +116,7 @@ BENCHMARK(BM_OneLongLine)
 // The renderer's share for the same lines (done while the line is handled).
 void BM_RenderOneLongLine(benchmark::State& state)
 {
-    const int length = int(state.range(0));
-    const bool emoticons = state.range(1) == 1;
-    QString text;
-    while (text.size() < length)
-        text += emoticons ? QStringLiteral(":) ") : QStringLiteral("palabra ");
-    text.truncate(length);
+    const QString text = longText(int(state.range(0)), state.range(1) == 1);
     const QString line = QStringLiteral("<b> usuario :</B>  ") + text;
     for (auto _ : state)
         benchmark::DoNotOptimize(display::roomViewStatement(line, display::RenderSettings{}, display::ViewKind::Main));

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <deque>
 
 namespace quibra::app {
@@ -25,6 +26,10 @@ public:
 
     const std::deque<QString>& lines() const { return lines_; }
     QString lastLine() const { return lines_.empty() ? QString() : lines_.back(); }
+    bool anyLineContains(const QString& needle) const
+    {
+        return std::any_of(lines_.begin(), lines_.end(), [&](const QString& l) { return l.contains(needle); });
+    }
     // The console's text: every kept line followed by CR LF.
     QString text() const;
 

@@ -131,11 +131,7 @@ struct HostilePeerFixture : ::testing::Test {
 
     bool consoleHas(const QString& needle) const
     {
-        for (const QString& l : frm.status().lines()) {
-            if (l.contains(needle))
-                return true;
-        }
-        return false;
+        return frm.status().anyLineContains(needle);
     }
 };
 

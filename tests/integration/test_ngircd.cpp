@@ -51,11 +51,7 @@ struct NgircdFixture : ::testing::Test {
 
     bool consoleHas(const QString& needle) const
     {
-        for (const QString& l : frm.status().lines()) {
-            if (l.contains(needle))
-                return true;
-        }
-        return false;
+        return frm.status().anyLineContains(needle);
     }
 
     void connectClient(const QString& nick)

@@ -77,11 +77,7 @@ struct TlsFixture : ::testing::Test {
 
     bool consoleHas(const QString& needle) const
     {
-        for (const QString& l : frm->status().lines()) {
-            if (l.contains(needle))
-                return true;
-        }
-        return false;
+        return frm->status().anyLineContains(needle);
     }
     bool welcomed() const { return consoleHas(QStringLiteral("Bienvenido")) || consoleHas(QStringLiteral("Welcome")); }
     QString console() const { return frm->status().text(); }
