@@ -59,6 +59,13 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
     connect(&connection_, &irc::IrcConnection::connected, this, [this] { emit connectionChanged(true); });
 }
 
+FrmMain::~FrmMain()
+{
+    // A nick change the server confirmed just before the end is still kept.
+    if (nickSaveScheduled_)
+        settingsStore_.SaveSettings();
+}
+
 void FrmMain::send(const QString& msg)
 {
     connection_.send(msg);

@@ -47,6 +47,7 @@ public:
 
     FrmMain(ChatSession& session, const Services& services, platform::HtmlView& mainView,
             conversations::RoomWindows::ViewFactory makeChatView, QObject* parent = nullptr);
+    ~FrmMain() override;
 
     // The hidden load: settings, saved styles, the nick to use.
     void Form_Load();

@@ -144,6 +144,28 @@ TEST_F(FrmMainFixture, AFloodOfOwnNickChangesSavesTheSettingsOnceAfterwards)
     EXPECT_TRUE(saved.startsWith("Nick=pepe\r\n")) << saved.left(200).toStdString();
 }
 
+TEST(FrmMainEnd, ANickChangeJustBeforeTheEndIsStillSaved)
+{
+    test::FakeSocket socket;
+    test::FakeClock clock;
+    test::FakeDialogs dialogs;
+    test::FakeDesktop desktop;
+    app::ChatSession session;
+    test::FakeHtmlView view;
+    test::FakeSecretStore keyring;
+    const QString path = filesPath(QString::fromLatin1(config::kSettingsFileName));
+    {
+        FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
+                    [] { return std::make_unique<test::FakeHtmlView>(); }};
+        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
+        socket.acceptConnection();
+        QFile::remove(path);
+        socket.deliver(":pepe!u@h NICK :pepa\r\n");
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_TRUE(QFile::exists(path));
+}
+
 TEST_F(FrmMainFixture, ListRepliesSwitchTheSidePanel)
 {
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
