@@ -102,26 +102,10 @@ void FrmRoom::NickJoin(const QString& LLega, const QString& IpEntrante)
         return;
     render(kSilver + QStringLiteral(" [ ") + escapeAngles(c) + QStringLiteral(" ] a Entrado a ") +
            escapeAngles(roomName()) + QStringLiteral(".") + kReset);
-    int reported = 0;
-    int unreported = 0;
-    for (int row : users_.rowsWithVirtualIp(IpEntrante)) {
-        const QString other = users_.at(row).nick;
-        if (other == c)
-            continue;
-        if (reported == kMaxCloneReports) {
-            ++unreported;
-            continue;
-        }
-        ++reported;
+    for (const QString& other : cloneReport(users_, IpEntrante, c)) {
         render(kSilver + QStringLiteral(" Clones [ ") + escapeAngles(LLega) + QStringLiteral(" | ") +
                escapeAngles(other) + QStringLiteral(" ]") + kReset);
         host_.display(QStringLiteral("<!> Clones [") + LLega + QStringLiteral(" | ") + other + QStringLiteral(" ] !"));
-    }
-    if (unreported > 0) {
-        const QString more = QStringLiteral("y %1 mas").arg(unreported);
-        render(kSilver + QStringLiteral(" Clones [ ") + escapeAngles(LLega) + QStringLiteral(" | ") + more +
-               QStringLiteral(" ]") + kReset);
-        host_.display(QStringLiteral("<!> Clones [") + LLega + QStringLiteral(" | ") + more + QStringLiteral(" ] !"));
     }
 }
 

@@ -74,26 +74,10 @@ void Membership::JOIN(ParsedLine& p)
                          QStringLiteral("."));
     if (!movement)
         return;
-    int reported = 0;
-    int unreported = 0;
-    for (int row : main_.rowsWithVirtualIp(p.LineVirtualIp)) {
-        const QString other = main_.at(row).nick;
-        if (other == nick)
-            continue;
-        if (reported == kMaxCloneReports) {
-            ++unreported;
-            continue;
-        }
-        ++reported;
+    for (const QString& other : cloneReport(main_, p.LineVirtualIp, nick)) {
         context_.New_msg(QStringLiteral("<font color=Silver> Clones [ ") + escapeAngles(nick) + QStringLiteral(" | ") +
                          escapeAngles(other) + QStringLiteral(" ]"));
         context_.display(QStringLiteral("<!> Clones [") + nick + QStringLiteral(" | ") + other + QStringLiteral(" ] !"));
-    }
-    if (unreported > 0) {
-        const QString more = QStringLiteral("y %1 mas").arg(unreported);
-        context_.New_msg(QStringLiteral("<font color=Silver> Clones [ ") + escapeAngles(nick) + QStringLiteral(" | ") +
-                         more + QStringLiteral(" ]"));
-        context_.display(QStringLiteral("<!> Clones [") + nick + QStringLiteral(" | ") + more + QStringLiteral(" ] !"));
     }
 }
 

@@ -222,4 +222,22 @@ bool UserList::markIgnored(const QString& nick, const QString& mode)
     return true;
 }
 
+QStringList cloneReport(const UserList& list, const QString& virtualIp, const QString& except)
+{
+    QStringList report;
+    int unreported = 0;
+    for (int row : list.rowsWithVirtualIp(virtualIp)) {
+        const QString& other = list.at(row).nick;
+        if (other == except)
+            continue;
+        if (report.size() == kMaxCloneReports)
+            ++unreported;
+        else
+            report.append(other);
+    }
+    if (unreported > 0)
+        report.append(QStringLiteral("y %1 mas").arg(unreported));
+    return report;
+}
+
 }  // namespace quibra::conversations

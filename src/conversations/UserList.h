@@ -126,4 +126,9 @@ private:
     bool fillReported_ = false;
 };
 
+// What a join into `list` reports as clones: the others sharing `virtualIp`
+// (all but `except`), the first kMaxCloneReports in list order, then "y N mas"
+// for the rest.
+QStringList cloneReport(const UserList& list, const QString& virtualIp, const QString& except);
+
 }  // namespace quibra::conversations
