@@ -22,6 +22,13 @@ struct ConnectionState {
     int NickFallbacks = 0;
     // Whether the server welcomed us (001) on this connection.
     bool Registered = false;
+    // Every fallback nick was refused: registration cannot complete.
+    bool NickGivenUp = false;
+    // The longest nick the server takes (its 005 NICKLEN); 0 while unknown.
+    int NickLength = 0;
+    // "user@host" as the server shows us to others (from our own JOIN);
+    // empty while unknown. Relayed lines carry it, so it counts against the line length.
+    QString OwnUserHost;
 };
 
 }  // namespace quibra::irc
