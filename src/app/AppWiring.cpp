@@ -35,7 +35,8 @@ int runClient(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quibra"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quibra"));
+    // No display name: Qt would append it to every window title, and the
+    // caption is the title. Boxes without a title show the application name.
     QApplication::setOrganizationName(QStringLiteral("Quibra"));
     // Qt's own buttons and dialogs ("S\u00ed", "Cancelar", the file dialog) in Spanish.
     QTranslator qtSpanish;

@@ -34,6 +34,7 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       alerts_(*this, services.clock, services.desktop)
 {
     membership_.install(dispatcher_);
+    membership_.setMainRoomJoined([this] { emit mainRoomJoined(); });
     connect(&mainList_, &conversations::UserList::countChanged, this, [this](int count) {
         // The caption follows the user count of the current room.
         caption_ = QStringLiteral("[Quibra Ravude v .1][ ") + txtChannel_.mid(1) + QStringLiteral(" ][ ") +

@@ -202,6 +202,8 @@ signals:
     void mainViewMessage();
     // A private message arrived (its window shows it).
     void privateMessage(const QString& nick, const QString& text);
+    // The server confirmed our join of the main room.
+    void mainRoomJoined();
 
 private:
     void onClosedByServer();

@@ -40,11 +40,34 @@ QString Membership::mainRoom() const
     return context_.connection().CurrentChannel.mid(1);
 }
 
+namespace {
+
+// "user@host" of a prefix "nick!user@host"; empty when the line has no such prefix.
+QString prefixUserHost(const QString& line)
+{
+    if (!line.startsWith(u':'))
+        return {};
+    const qsizetype blank = line.indexOf(u' ');
+    const qsizetype bang = line.indexOf(u'!');
+    if (bang < 0 || blank < 0 || bang > blank)
+        return {};
+    return line.mid(bang + 1, blank - bang - 1);
+}
+
+}  // namespace
+
 void Membership::JOIN(ParsedLine& p)
 {
-    const irc::ConnectionState& c = context_.connection();
+    irc::ConnectionState& c = context_.connection();
     const QString& nick = p.LineNick;
     const QString& room = p.LineChannel;
+    const bool own = nick == c.CurrentNick;
+    if (own) {
+        // How the server shows us to others: relayed messages carry it.
+        const QString userHost = prefixUserHost(p.line);
+        if (!userHost.isEmpty())
+            c.OwnUserHost = userHost;
+    }
     if (!isMainRoom(room)) {
         if (FrmRoom* window = rooms_.find(room)) {
             window->NickJoin(nick, p.LineVirtualIp);
@@ -69,6 +92,8 @@ void Membership::JOIN(ParsedLine& p)
         if (nick == c.CurrentNick)
             main_.setColor(row, kRedColor);
     }
+    if (own && mainRoomJoined_)
+        mainRoomJoined_();
     if (movement)
         context_.New_msg(kSilver + escapeAngles(nick) + QStringLiteral(" ] a Entrado a ") + escapeAngles(mainRoom()) +
                          QStringLiteral("."));

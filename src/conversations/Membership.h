@@ -18,6 +18,9 @@ public:
     Membership(irc::IrcContext& context, UserList& mainList, RoomWindows& rooms,
                std::function<void(const QString& newNick)> ownNickChanged);
 
+    // Runs when the server confirms our own join of the main room.
+    void setMainRoomJoined(std::function<void()> joined) { mainRoomJoined_ = std::move(joined); }
+
     // Adds the rows of JOIN, KICK, QUIT, NICK, PART, MODE, INVITE, TOPIC and 353.
     void install(irc::CommandDispatcher& dispatcher);
 
@@ -41,6 +44,7 @@ private:
     UserList& main_;
     RoomWindows& rooms_;
     std::function<void(const QString&)> ownNickChanged_;
+    std::function<void()> mainRoomJoined_;
 };
 
 }  // namespace quibra::conversations

@@ -3,6 +3,7 @@
 #include "compose/Composer.h"
 #include "display/Renderer.h"
 #include "ui/ColorCombo.h"
+#include "ui/MessageInput.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -44,14 +45,15 @@ ComposerBar::ComposerBar(app::FrmMain& logic, QWidget* parent) : QWidget(parent)
     connect(underline_, &QToolButton::clicked, this, [this] { logic_.toggleUnderline(); });
     connect(italic_, &QToolButton::clicked, this, [this] { logic_.toggleItalic(); });
 
-    message_ = new QLineEdit;
+    message_ = new MessageInput;
     message_->setObjectName(QStringLiteral("txtChatMsg"));
-    message_->setPlaceholderText(QStringLiteral("Escribe tu mensaje..."));
     connect(message_, &QLineEdit::returnPressed, this, &ComposerBar::sendNow);
 
     send_ = new QPushButton(QStringLiteral("Enviar"));
     send_->setObjectName(QStringLiteral("cmdChat"));
     send_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A click sends and leaves the focus in the message box.
+    send_->setFocusPolicy(Qt::NoFocus);
     connect(send_, &QPushButton::clicked, this, &ComposerBar::sendNow);
 
     colors_ = new QMenu(QStringLiteral("Colores"), this);

@@ -95,8 +95,21 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     connect(&logic_, &FrmMain::whoisReady, whois_, &WhoisDialog::showResult);
     connect(&logic_, &FrmMain::captionChanged, this, [this] { setWindowTitle(logic_.caption()); });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
+    // Typing goes to the message box: at start and once the room is joined.
+    connect(&logic_, &FrmMain::mainRoomJoined, this, &MainWindowView::focusMessageBox);
     refreshBoxes();
     refreshPanels();
+    composer_->messageBox()->setFocus();
+}
+
+void MainWindowView::focusMessageBox()
+{
+    // Someone typing a command or a search elsewhere keeps that box.
+    QWidget* focused = focusWidget();
+    const auto* box = qobject_cast<QLineEdit*>(focused);
+    if (box && !box->isReadOnly() && box != composer_->messageBox() && !box->text().isEmpty())
+        return;
+    composer_->messageBox()->setFocus();
 }
 
 void MainWindowView::buildMenus()
@@ -226,6 +239,8 @@ QWidget* MainWindowView::buildCentral()
     txtNick_ = new QLineEdit;
     txtNick_->setObjectName(QStringLiteral("txtNick"));
     txtNick_->setReadOnly(true);
+    // Shows the nick; typing never starts here.
+    txtNick_->setFocusPolicy(Qt::ClickFocus);
     txtNick_->setMaximumWidth(160);
     txtChannel_ = new QLineEdit;
     txtChannel_->setObjectName(QStringLiteral("txtChannel"));
@@ -323,7 +338,9 @@ void MainWindowView::closeEvent(QCloseEvent* event)
 {
     // The logic asks first and ends the program itself.
     event->ignore();
-    logic_.requestClose([] { QCoreApplication::quit(); });
+    // exit(), not quit(): quit() first asks every window to close, which
+    // would bring this confirmation back instead of ending.
+    logic_.requestClose([] { QCoreApplication::exit(0); });
 }
 
 void MainWindowView::showUserPopup()

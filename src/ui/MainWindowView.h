@@ -56,6 +56,7 @@ private:
     void showUserPopup();
     void refreshPanels();
     void refreshConnection(bool connected);
+    void focusMessageBox();
 
     app::FrmMain& logic_;
     QStackedWidget* left_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/PrivateWindowView.h"
 
 #include "ui/ConversationMenus.h"
+#include "ui/MessageInput.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -71,14 +72,14 @@ QWidget* PrivateWindowView::buildCentral()
 
     auto* inputRow = new QHBoxLayout;
     inputRow->setSpacing(6);
-    input_ = new QLineEdit;
+    input_ = new MessageInput;
     input_->setObjectName(QStringLiteral("Text1"));
     input_->setToolTip(FrmPrivado::inputToolTip());
-    input_->setPlaceholderText(QStringLiteral("Escribe tu mensaje..."));
     send_ = new QPushButton(QStringLiteral("Send"));
     send_->setObjectName(QStringLiteral("Command1"));
     send_->setToolTip(FrmPrivado::sendToolTip());
     send_->setAutoDefault(false);
+    send_->setFocusPolicy(Qt::NoFocus);
     inputRow->addWidget(input_, 1);
     inputRow->addWidget(send_);
     layout->addLayout(inputRow);

@@ -2,6 +2,7 @@
 
 #include "ui/ConversationMenus.h"
 #include "ui/ColorCombo.h"
+#include "ui/MessageInput.h"
 #include "ui/UserListView.h"
 
 #include <QCloseEvent>
@@ -61,6 +62,9 @@ RoomWindowView::RoomWindowView(FrmRoom& logic, QWidget* chatView, QWidget* paren
     refreshStyles();
     refreshInput();
     refreshCount();
+    // The window opens ready to type in.
+    setFocusProxy(input_);
+    input_->setFocus();
 }
 
 void RoomWindowView::buildMenus()
@@ -112,12 +116,12 @@ QWidget* RoomWindowView::buildCentral()
     chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
     leftLayout->addWidget(chatView_, 1);
     auto* inputRow = new QHBoxLayout;
-    input_ = new QLineEdit;
+    input_ = new MessageInput;
     input_->setObjectName(QStringLiteral("Text2"));
-    input_->setPlaceholderText(QStringLiteral("Escribe tu mensaje..."));
     send_ = new QPushButton(QStringLiteral("Enviar"));
     send_->setObjectName(QStringLiteral("cmdEnviar"));
     send_->setAutoDefault(false);
+    send_->setFocusPolicy(Qt::NoFocus);
     inputRow->addWidget(input_, 1);
     inputRow->addWidget(send_);
     leftLayout->addLayout(inputRow);

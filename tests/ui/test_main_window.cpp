@@ -12,6 +12,7 @@
 #include "ui/WhoisDialog.h"
 #include "ui/MainWindowView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QStackedWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,47 @@ TEST_F(WindowFixture, DoubleClickInTheUserListOpensAPrivateWindowThatSends)
     conversation->setText1(QStringLiteral("hola ana"));
     conversation->sendClicked();
     EXPECT_EQ(socket.sentLines(), QStringList{QStringLiteral("PRIVMSG ana : hola ana")});
+}
+
+TEST_F(WindowFixture, TypingGoesToTheMessageBoxAndTabNeverSendsHalfALine)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ui::ComposerBar* bar = window.composerBar();
+    // Something else had the focus when the join came back.
+    window.commandBox()->setFocus();
+    socket.deliver(":pepe!~pepe@host.example JOIN :#sala\r\n");
+    EXPECT_EQ(QApplication::focusWidget(), bar->messageBox());
+
+    socket.clearSent();
+    QTest::keyClicks(QApplication::focusWidget(), "hola an");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), " a que tal");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(socket.sentLines().isEmpty()) << socket.sentLines().join(u'|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), bar->messageBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(socket.sentLines().size(), 1);
+    EXPECT_TRUE(socket.sentLines().first().contains(QStringLiteral("hola an a que tal ")));
+    // A click on "Enviar" leaves the keyboard where it was.
+    EXPECT_EQ(bar->sendButton()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(WindowFixture, AYesInTheCloseConfirmationEndsTheProgramOnce)
+{
+    // The close box and "Archivo > Cerrar" both arrive as a close request.
+    QTimer::singleShot(0, &window, [this] {
+        window.close();
+        clock.advance(500);
+    });
+    // Were the confirmation to come back instead, this would end the loop.
+    QTimer::singleShot(5000, &window, [] { QCoreApplication::exit(99); });
+    socket.clearSent();
+    const int code = QApplication::exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_TRUE(socket.sentLines().value(0).startsWith(QStringLiteral("QUIT :")));
 }
 
 }  // namespace
