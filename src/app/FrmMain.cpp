@@ -6,6 +6,7 @@
 #include "display/Renderer.h"
 #include "display/SaveView.h"
 #include "irc/Messages.h"
+#include "irc/NickRules.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -577,8 +578,17 @@ void FrmMain::moveToInvitedRoom(const QString& channel, const QString& channelBo
 void FrmMain::ConnectarChat()
 {
     mainList_.clear();
-    session_.connection.NickFallbacks = 0;
-    const irc::ConnectionState& c = session_.connection;
+    irc::ConnectionState& c = session_.connection;
+    c.NickFallbacks = 0;
+    c.NickGivenUp = false;
+    c.OwnUserHost.clear();
+    // What one server advertised says nothing about another.
+    if (c.CurrentServer != nickLengthServer_)
+        c.NickLength = 0;
+    nickLengthServer_ = c.CurrentServer;
+    // Nobody typed a nick: a guest nick that any server takes.
+    if (c.CurrentNick.trimmed().isEmpty())
+        c.CurrentNick = irc::guestNick(irc::nickLengthLimit(c), QRandomGenerator::global()->generate());
     txtNick_ = c.CurrentNick;
     txtChannel_ = c.CurrentChannel;
     TxtPass_ = c.CurrentPassword;
@@ -595,8 +605,6 @@ void FrmMain::connectToLink(const IrcLink& link)
     c.CurrentChannel = link.room.toLower();
     if (!link.nick.isEmpty())
         c.CurrentNick = link.nick;
-    if (c.CurrentNick.isEmpty())
-        c.CurrentNick = QStringLiteral("Invitado%1").arg(QRandomGenerator::global()->bounded(1000, 10000));
     ConnectarChat();
 }
 

@@ -241,6 +241,8 @@ private:
     int maxRoomListRows_ = kDefaultMaxRoomListRows;
     bool roomListFullTold_ = false;
     QPointer<config::FrmConexion> conexion_;
+    // The server whose advertised nick length the connection state holds.
+    QString nickLengthServer_;
     LeftPanel leftPanel_ = LeftPanel::Chat;
     RightPanel rightPanel_ = RightPanel::Users;
 };

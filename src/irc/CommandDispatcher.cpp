@@ -16,7 +16,7 @@ const QList<DispatchRow>& CommandDispatcher::table()
     static const QList<DispatchRow> rows = {
         {"NOTICE", messages::notice},
         {"PRIVMSG", messages::privmsg},
-        {"001", welcome}, {"002", show}, {"003", show}, {"004", show}, {"005", show},
+        {"001", welcome}, {"002", show}, {"003", show}, {"004", show}, {"005", isupport},
         {"250", show}, {"251", show}, {"252", show}, {"253", show}, {"254", show},
         {"255", show}, {"265", show}, {"266", show},
         {"306", show},

@@ -20,6 +20,8 @@ struct ConnectionState {
     // The nick the server last refused, and how many fallbacks were tried since.
     QString FailedNick;
     int NickFallbacks = 0;
+    // The nick the fallbacks of the current run of refusals are made from.
+    QString FallbackBase;
     // Whether the server welcomed us (001) on this connection.
     bool Registered = false;
     // Every fallback nick was refused: registration cannot complete.

@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "irc/Messages.h"
+#include "irc/NickRules.h"
 
 namespace quibra::irc::numeric {
 
@@ -183,17 +184,22 @@ void nickRefused(IrcContext& context, ParsedLine& p)
 {
     ConnectionState& c = context.connection();
     const QString& code = p.LineCommand;
+    const bool erroneous = code == QStringLiteral("432");
     const QString text = code == QStringLiteral("431")
                              ? QStringLiteral("<!> Error al Intentar conecta el Nick (Nick No Valido)!")
-                         : code == QStringLiteral("432")
+                         : erroneous
                              ? QStringLiteral("<!> Error al Intentar cambiar Nick (Nick No Valido)!")
                              : QStringLiteral("<!> Error al intentar cambiar el nick (El nicknameesta en uso.)");
     // The alternate nick, then that nick with a digit, and no more: a server
-    // that refuses everything must not keep us sending NICK forever.
-    const QString base = c.AlternateNick.isEmpty() ? c.CurrentNick : c.AlternateNick;
+    // that refuses everything must not keep us sending NICK forever. The base
+    // stays the same through one run of refusals, so digits never pile up.
+    if (c.NickFallbacks == 0)
+        c.FallbackBase = c.AlternateNick.isEmpty() ? c.CurrentNick : c.AlternateNick;
+    // A nick refused as erroneous is most often too long: shorten, never lengthen.
+    const int limit = erroneous ? nickLengthLimit(c) : c.NickLength;
     QString next;
     while (c.NickFallbacks < kMaxNickFallbacks && next.isEmpty()) {
-        const QString candidate = c.NickFallbacks == 0 ? base : base + QString::number(c.NickFallbacks);
+        const QString candidate = fallbackNick(c.FallbackBase, c.NickFallbacks, erroneous, limit);
         ++c.NickFallbacks;
         if (candidate != c.CurrentNick && !candidate.isEmpty())
             next = candidate;
@@ -201,6 +207,7 @@ void nickRefused(IrcContext& context, ParsedLine& p)
     c.FailedNick = c.CurrentNick;
     context.display(text);
     if (next.isEmpty()) {
+        c.NickGivenUp = true;
         const QString giveUp = QStringLiteral("<!> El servidor no acepta ninguno de tus nicks (") +
                                c.FailedNick + QStringLiteral("). Elige otro nick y vuelve a conectar.");
         context.display(giveUp);
@@ -220,6 +227,14 @@ void nickRefused(IrcContext& context, ParsedLine& p)
     context.setNickBox(next);
     context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(c.FailedNick) +
                     QStringLiteral(" ] <br>"));
+}
+
+void isupport(IrcContext& context, ParsedLine& p)
+{
+    // How long a nick may be here: a guest nick or a fallback must fit.
+    if (const int length = advertisedNickLength(p.LineParams); length > 0)
+        context.connection().NickLength = length;
+    show(context, p);
 }
 
 void notRegistered(IrcContext& context, ParsedLine& p)

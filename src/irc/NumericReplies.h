@@ -40,6 +40,8 @@ void whoisChannels(IrcContext& context, ParsedLine& p);
 void whoisHost(IrcContext& context, ParsedLine& p);
 void hostHidden(IrcContext& context, ParsedLine& p);
 void nickRefused(IrcContext& context, ParsedLine& p);
+// 005: shown, and the nick length the server takes is kept.
+void isupport(IrcContext& context, ParsedLine& p);
 void notRegistered(IrcContext& context, ParsedLine& p);
 void bannedFromServer(IrcContext& context, ParsedLine& p);
 void bannedFromRoom(IrcContext& context, ParsedLine& p);

@@ -222,6 +222,63 @@ TEST_F(MembershipFixture, InvitationsTopicsAndTheNickFallBack)
     EXPECT_TRUE(frm.status().lastLine().contains(QStringLiteral("no acepta ninguno")));
 }
 
+// The NICK lines sent so far.
+QStringList nickLines(const test::FakeSocket& socket)
+{
+    QStringList lines;
+    for (const QString& l : socket.sentLines()) {
+        if (l.startsWith(QStringLiteral("NICK ")))
+            lines.append(l);
+    }
+    return lines;
+}
+
+TEST_F(MembershipFixture, ANickRefusedAsErroneousIsShortenedNeverLengthened)
+{
+    // A twelve-character nick on a server that keeps the default nine.
+    frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=Invitado1234")));
+    socket.acceptConnection();
+    socket.clearSent();
+    for (int i = 0; i < 6; ++i)
+        receive(":irc 432 * " + session.connection.CurrentNick + " :Erroneous nickname\r\n");
+    clock.advance(60000);  // past the pacing of outgoing lines
+    const QStringList sent = nickLines(socket);
+    EXPECT_EQ(sent, (QStringList{"NICK Invitado1", "NICK Invitado2", "NICK Invitado3"}));
+    for (const QString& line : sent)
+        EXPECT_LE(line.size() - 5, 9) << line.toStdString();
+    EXPECT_TRUE(session.connection.NickGivenUp);
+
+    // Once the server said how long a nick may be, a fallback fits that.
+    frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe_el_grande_de_la_sala")));
+    socket.acceptConnection();
+    receive(":irc 005 * NICKLEN=12 :are supported by this server\r\n");
+    socket.clearSent();
+    receive(":irc 432 * pepe_el_grande_de_la_sala :Erroneous nickname\r\n");
+    clock.advance(60000);
+    EXPECT_EQ(nickLines(socket), QStringList{"NICK pepe_el_gran"});
+    EXPECT_FALSE(session.connection.NickGivenUp);
+}
+
+TEST_F(MembershipFixture, NobodyTypedANickSoAGuestNickThatFitsIsUsed)
+{
+    session.connection.CurrentNick.clear();
+    frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala")));
+    socket.clearSent();
+    socket.acceptConnection();
+    const QStringList sent = nickLines(socket);
+    ASSERT_EQ(sent.size(), 1);
+    const QString nick = sent.first().mid(5);
+    EXPECT_TRUE(nick.startsWith(QStringLiteral("Invit"))) << nick.toStdString();
+    EXPECT_LE(nick.size(), 9);
+    // A server that advertised more room gives the guest the whole word next time.
+    receive(":irc 005 " + nick + " NICKLEN=30 :are supported by this server\r\n");
+    session.connection.CurrentNick.clear();
+    frm.ConnectarChat();
+    socket.clearSent();
+    socket.acceptConnection();
+    EXPECT_TRUE(nickLines(socket).value(0).startsWith(QStringLiteral("NICK Invitado")));
+}
+
 }  // namespace
 
 namespace {
