@@ -1,5 +1,7 @@
 #include "conversations/PrivateWindows.h"
 
+#include "display/Renderer.h"
+
 namespace quibra::conversations {
 
 PrivateWindows::PrivateWindows(PrivateHost& host, ViewFactory makeView, QObject* parent)
@@ -88,7 +90,7 @@ bool PrivateWindows::MsgPrvComming(const QString& Mensajero, const QString& iMen
             window->show(false);
     };
     if (host_.options().PrivateAlert)
-        host_.ShowAlert(iMensaje, FrmPrivado::captionPrefix() + Mensajero, QString(), showWindow);
+        host_.ShowAlert(display::plainText(iMensaje), FrmPrivado::captionPrefix() + Mensajero, QString(), showWindow);
     else
         showWindow();
     return true;

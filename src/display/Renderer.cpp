@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bitset>
+#include <vector>
 
 namespace quibra::display {
 
@@ -164,6 +165,161 @@ void appendFontClosers(QString& text)
         text += QStringLiteral("</font>");
 }
 
+bool isHexDigit(const QString& s, qsizetype i)
+{
+    if (i >= s.size())
+        return false;
+    const char16_t u = s.at(i).unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+bool isHexColor(const QString& s, qsizetype from)
+{
+    for (qsizetype i = from; i < from + 6; ++i) {
+        if (!isHexDigit(s, i))
+            return false;
+    }
+    return true;
+}
+
+// The codes the described set lacks (italic 29, strike-through 30, monospace
+// 17, hex colour 4), the reset's closing of them, and the removal of every
+// other control character. Open styles are kept as a stack so that closing
+// one that is not the innermost closes and reopens those inside it: Qt's
+// reader would otherwise end them too.
+class ExtraCodes {
+public:
+    explicit ExtraCodes(int fontSize) : fontSize_(QString::number(fontSize)) {}
+
+    QString apply(const QString& text)
+    {
+        QString out;
+        out.reserve(text.size() + 16);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.unicode() >= 32) {
+                out += c;
+                continue;
+            }
+            switch (c.unicode()) {
+            case 29: toggle(out, c, QStringLiteral("<i>"), QStringLiteral("</i>")); break;
+            case 30: toggle(out, c, QStringLiteral("<s>"), QStringLiteral("</s>")); break;
+            case 17: toggle(out, c, QStringLiteral("<tt>"), QStringLiteral("</tt>")); break;
+            case 4: i += hexColor(out, text, i); break;
+            case 15:
+                closeAll(out);
+                out += QStringLiteral("</i></u></b></font>");
+                break;
+            case 9: out += c; break;  // the view draws it as a blank
+            default: break;           // drawn as a box otherwise
+            }
+        }
+        return out;
+    }
+
+    // Closers for what is still open at the end.
+    QString closers()
+    {
+        QString out;
+        closeAll(out);
+        return out;
+    }
+
+private:
+    struct Open {
+        QChar code;
+        QString openTag;
+        QString closeTag;
+    };
+
+    qsizetype find(QChar code) const
+    {
+        for (qsizetype k = 0; k < qsizetype(open_.size()); ++k) {
+            if (open_[std::size_t(k)].code == code)
+                return k;
+        }
+        return -1;
+    }
+
+    // Ends open_[at], reopening what was inside it; `replacement` (if any)
+    // takes its place in the stack.
+    void end(QString& out, qsizetype at, const QString& replacement = {})
+    {
+        for (qsizetype k = qsizetype(open_.size()) - 1; k >= at; --k)
+            out += open_[std::size_t(k)].closeTag;
+        if (replacement.isEmpty()) {
+            open_.erase(open_.begin() + at);
+        } else {
+            open_[std::size_t(at)].openTag = replacement;
+            out += replacement;
+        }
+        for (qsizetype k = replacement.isEmpty() ? at : at + 1; k < qsizetype(open_.size()); ++k)
+            out += open_[std::size_t(k)].openTag;
+    }
+
+    void toggle(QString& out, QChar code, const QString& openTag, const QString& closeTag)
+    {
+        const qsizetype at = find(code);
+        if (at >= 0) {
+            end(out, at);
+            return;
+        }
+        out += openTag;
+        open_.push_back({code, openTag, closeTag});
+    }
+
+    // Handles the hex colour code at text[at]; returns how many characters
+    // after it it took.
+    qsizetype hexColor(QString& out, const QString& text, qsizetype at)
+    {
+        const qsizetype d = at + 1;
+        const qsizetype current = find(kHexColor);
+        if (!isHexColor(text, d)) {
+            // Lone or malformed: ends an open hex colour, the rest stays text.
+            if (current >= 0)
+                end(out, current);
+            return 0;
+        }
+        qsizetype taken = 6;
+        if (d + 6 < text.size() && text.at(d + 6) == u',' && isHexColor(text, d + 7)) {
+            background_ = u'#' + text.mid(d + 7, 6).toUpper();
+            taken = 13;
+        }
+        const QString tag = QStringLiteral("<font color='#") + text.mid(d, 6).toUpper() + QStringLiteral("' size=") +
+                            fontSize_ + QStringLiteral(" ' STYLE='background: ") + background_ + QStringLiteral("'>");
+        if (current >= 0) {
+            end(out, current, tag);
+        } else {
+            out += tag;
+            open_.push_back({kHexColor, tag, QStringLiteral("</font>")});
+        }
+        return taken;
+    }
+
+    void closeAll(QString& out)
+    {
+        for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+            out += it->closeTag;
+        open_.clear();
+    }
+
+    QString fontSize_;
+    // A hex colour without a background keeps the previous one. Never empty:
+    // the view's reader takes "background: '>" as an open quote and drops the
+    // rest of the message.
+    QString background_ = QStringLiteral("transparent");
+    std::vector<Open> open_;
+};
+
+bool hasControl(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 32)
+            return true;
+    }
+    return false;
+}
+
 // The image tags for one pair of base addresses, built once.
 struct Tags {
     QString emoticonBase;
@@ -290,11 +446,13 @@ QString ReplaceEmoticons(const QString& input, const RenderSettings& settings)
     const bool underline = toggleTags(text, kUnderline, QStringLiteral("<u>"), QStringLiteral("</u>"));
     const bool italic = toggleTags(text, kItalic, QStringLiteral("<i>"), QStringLiteral("</i>"));
 
-    // 7. Reset.
-    if (text.contains(kReset))
-        text.replace(kReset, QStringLiteral("</i></u></b></font>"));
+    // 7. Reset, the codes other clients send, and no other control character.
+    ExtraCodes extra(settings.FontSize);
+    if (hasControl(text))
+        text = extra.apply(text);
 
     // 8. Close what is still open.
+    text += extra.closers();
     if (italic)
         text += QStringLiteral("</i>");
     if (underline)
@@ -304,6 +462,43 @@ QString ReplaceEmoticons(const QString& input, const RenderSettings& settings)
     if (open)
         text += QStringLiteral("</font>");
     return text;
+}
+
+QString plainText(const QString& html)
+{
+    QString out;
+    out.reserve(html.size());
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (c == u'<') {
+            const qsizetype end = html.indexOf(u'>', i + 1);
+            if (end >= 0) {
+                i = end;
+                continue;
+            }
+        } else if (c == kColor) {
+            qsizetype n = 0;
+            while (n < 2 && isDigit(html, i + 1 + n))
+                ++n;
+            if (n > 0 && i + 1 + n < html.size() && html.at(i + 1 + n) == u',' && isDigit(html, i + 2 + n)) {
+                n += 2;
+                if (isDigit(html, i + 1 + n))
+                    ++n;
+            }
+            i += n;
+            continue;
+        } else if (c == kHexColor) {
+            if (isHexColor(html, i + 1)) {
+                i += 6;
+                if (i + 1 < html.size() && html.at(i + 1) == u',' && isHexColor(html, i + 2))
+                    i += 7;
+            }
+            continue;
+        }
+        if (c.unicode() >= 32 || c == u'\t')
+            out += c;
+    }
+    return out;
 }
 
 QString EscapeForRavude(const QString& input)

@@ -2,6 +2,8 @@
 
 #include "common/Text.h"
 
+#include <optional>
+
 namespace quibra::irc::messages {
 
 using namespace quibra::text;
@@ -10,6 +12,39 @@ namespace {
 
 const QChar kReset = QChar(15);
 const QString kColor01 = QString(QChar(3)) + QStringLiteral("01");
+const QChar kCtcpMark = QChar(1);
+
+// A CTCP request or reply: a text wrapped in character 1. Many clients leave
+// out the closing one.
+struct Ctcp {
+    QString word;
+    QString text;
+};
+
+std::optional<Ctcp> ctcpOf(const QString& text)
+{
+    if (!text.startsWith(kCtcpMark))
+        return std::nullopt;
+    QString body = text.mid(1);
+    if (body.endsWith(kCtcpMark))
+        body.chop(1);
+    const qsizetype blank = body.indexOf(u' ');
+    if (blank < 0)
+        return Ctcp{body, {}};
+    return Ctcp{body.left(blank), body.mid(blank + 1)};
+}
+
+bool isAction(const Ctcp& ctcp)
+{
+    return ctcp.word.compare(QStringLiteral("ACTION"), Qt::CaseInsensitive) == 0;
+}
+
+// Requests (VERSION, PING, TIME...) and replies are not messages: the console
+// names them, and nothing is answered.
+void showCtcp(IrcContext& context, const ParsedLine& p, const Ctcp& ctcp)
+{
+    context.display(QStringLiteral("<!> CTCP ") + ctcp.word + QStringLiteral(" de ") + p.LineNick);
+}
 
 bool hasCapital(const QString& text)
 {
@@ -20,7 +55,8 @@ bool hasCapital(const QString& text)
     return false;
 }
 
-void roomMessage(IrcContext& context, ParsedLine& p, const QString& text)
+// `action`: the line to show instead of the nick and `text` (a CTCP ACTION).
+void roomMessage(IrcContext& context, ParsedLine& p, const QString& text, const QString& action = {})
 {
     ConnectionState& c = context.connection();
     OptionSwitches& o = context.options();
@@ -38,10 +74,13 @@ void roomMessage(IrcContext& context, ParsedLine& p, const QString& text)
         return;  // no room before the text: shown nowhere
     const QString sender = QStringLiteral("<b> ") + escapeAngles(nick) + QStringLiteral(" :</B>  ");
     if (room->toLower() != c.CurrentChannel.mid(1)) {
-        context.MsgComming(*room, sender, text);
+        if (action.isEmpty())
+            context.MsgComming(*room, sender, text);
+        else
+            context.MsgComming(*room, QString(), action);
         return;
     }
-    context.New_msg(sender + text + kReset);
+    context.New_msg(action.isEmpty() ? sender + text + kReset : action);
 
     if (o.PublicAntiflood && context.floodGuard().isRepeat(nick, text)) {
         context.SetIgnore(nick, QStringLiteral("+"));
@@ -51,7 +90,9 @@ void roomMessage(IrcContext& context, ParsedLine& p, const QString& text)
     }
 }
 
-void privateMessage(IrcContext& context, ParsedLine& p, const QString& text)
+// `shown` goes to the views; `text` is what is published in the rooms (the
+// same for a plain message, "* nick text" for an action).
+void privateMessage(IrcContext& context, ParsedLine& p, const QString& text, const QString& shown)
 {
     ConnectionState& c = context.connection();
     OptionSwitches& o = context.options();
@@ -63,13 +104,13 @@ void privateMessage(IrcContext& context, ParsedLine& p, const QString& text)
                         QStringLiteral(" </u></b>] intentando comunicacion privada.  ") + kReset);
 
     if (o.AllowPrivateWindows) {
-        context.MsgPrvComming(nick, text);
+        context.MsgPrvComming(nick, shown);
         return;
     }
 
     if (o.ReadPrivatesInChat) {
         const QString table = QStringLiteral("<table border='1' width=100% bordercolor='Black'><tr><td>") + kColor01 +
-                              shownNick + QStringLiteral(" ") + kColor01 + QStringLiteral(" : ") + text +
+                              shownNick + QStringLiteral(" ") + kColor01 + QStringLiteral(" : ") + shown +
                               QStringLiteral("</font></td></tr></table>");
         if (selectsMainRoom(o.VerPriv))
             context.New_msg(table);
@@ -109,6 +150,11 @@ QString escapeAngles(const QString& text)
     return out;
 }
 
+QString actionLine(const QString& escapedNick, const QString& text)
+{
+    return QStringLiteral("<font color='#800080'>* ") + escapedNick + u' ' + text + kReset;
+}
+
 bool memoNotice(IrcContext& context, const ParsedLine& p)
 {
     // Only the memo service itself, not anyone who types its name.
@@ -130,7 +176,12 @@ void notice(IrcContext& context, ParsedLine& p)
     if (contains(p.LineParams, QStringLiteral("IP_LOOKUP")))
         return;
     const int colon = instr1(p.LineParams, u':');
-    context.display(colon == 0 ? p.LineParams : mid1(p.LineParams, colon + 1));
+    const QString text = colon == 0 ? p.LineParams : mid1(p.LineParams, colon + 1);
+    if (const std::optional<Ctcp> reply = ctcpOf(text)) {
+        showCtcp(context, p, *reply);
+        return;
+    }
+    context.display(text);
 }
 
 void privmsg(IrcContext& context, ParsedLine& p)
@@ -139,8 +190,21 @@ void privmsg(IrcContext& context, ParsedLine& p)
     QString rest = processRest(p.LineParams);
     const QString text = processParam(rest);
     // Nicks ignore letter case on IRC.
-    if (target.compare(context.connection().CurrentNick, Qt::CaseInsensitive) == 0)
-        privateMessage(context, p, text);
+    const bool toUs = target.compare(context.connection().CurrentNick, Qt::CaseInsensitive) == 0;
+    if (const std::optional<Ctcp> ctcp = ctcpOf(text)) {
+        if (!isAction(*ctcp)) {
+            showCtcp(context, p, *ctcp);
+            return;
+        }
+        const QString line = actionLine(escapeAngles(p.LineNick), ctcp->text);
+        if (toUs)
+            privateMessage(context, p, QStringLiteral("* ") + p.LineNick + u' ' + ctcp->text, line);
+        else
+            roomMessage(context, p, ctcp->text, line);
+        return;
+    }
+    if (toUs)
+        privateMessage(context, p, text, text);
     else
         roomMessage(context, p, text);
 }

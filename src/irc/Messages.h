@@ -12,6 +12,11 @@ QString escapeAngles(const QString& text);
 // A line from the memo service; true when its handling ends the line.
 bool memoNotice(IrcContext& context, const ParsedLine& p);
 
+// The line a CTCP ACTION ("/me") shows in a chat view: "* nick text" in its
+// own colour, ending with the reset code so the sender's codes stop there.
+// `escapedNick` has its angle brackets escaped already.
+QString actionLine(const QString& escapedNick, const QString& text);
+
 void notice(IrcContext& context, ParsedLine& p);
 void privmsg(IrcContext& context, ParsedLine& p);
 

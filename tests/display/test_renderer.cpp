@@ -1,5 +1,6 @@
 #include "display/EmoticonCodes.h"
 #include "display/Renderer.h"
+#include "display/WritelnStatement.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,89 @@ TEST(Renderer, ReplaceEmoticonsFormatting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReplaceEmoticons(c.input, emo()), c.expected);
+    }
+}
+
+// Codes other clients send. Texts without them are covered above and by the
+// worked example: their output must not change by a byte.
+TEST(Renderer, CodesOtherClientsSend)
+{
+    const QString IA = QString(kItalicAlt);
+    const QString S = QString(kStrike);
+    const QString M = QString(kMonospace);
+    const QString X = QString(kHexColor);
+    const QString kResetTags = QStringLiteral("</i></u></b></font>");
+    // A hex colour without a background of its own.
+    const auto hex = [](const char* fg) { return font(fg, "transparent"); };
+    const Case cases[] = {
+        {"italic 29 alone", IA + "a" + IA, "<i>a</i>"},
+        {"strike-through alone", S + "a" + S, "<s>a</s>"},
+        {"monospace alone", M + "a" + M, "<tt>a</tt>"},
+        {"nested", S + "a" + M + "b" + IA + "c" + IA + M + "d" + S, "<s>a<tt>b<i>c</i></tt>d</s>"},
+        {"closing an outer style reopens the inner one", S + "a" + M + "b" + S + "c" + M,
+         "<s>a<tt>b</tt></s><tt>c</tt>"},
+        {"left open: closed at the end, innermost first", S + "a" + M + "b" + IA + "c",
+         "<s>a<tt>b<i>c</i></tt></s>"},
+        {"reset closes them before its own tags", S + M + "a" + R + "b" + S + "c",
+         "<s><tt>a</tt></s>" + kResetTags + "b<s>c</s>"},
+        {"old and new italic toggle apart", I + "a" + IA + "b" + I + "c" + IA, "<i>a<i>b</i>c</i>"},
+        {"hex colour without background", X + "ff8000x", hex("#FF8000") + "x</font>"},
+        {"hex colour with background", X + "FF0000,00ff00x", font("#FF0000", "#00FF00") + "x</font>"},
+        {"hex background carries over to the next hex code", X + "FF0000,00FF00a" + X + "0000FFb",
+         font("#FF0000", "#00FF00") + "a</font>" + font("#0000FF", "#00FF00") + "b</font>"},
+        {"hex colour left open", "a" + X + "123456b", "a" + hex("#123456") + "b</font>"},
+        {"reset closes the hex colour", X + "FF0000a" + R + "b", hex("#FF0000") + "a</font>" + kResetTags + "b"},
+        {"hex inside a style is replaced in place", S + X + "FF0000a" + M + "b" + X + "00FF00c",
+         "<s>" + hex("#FF0000") + "a<tt>b</tt></font>" + hex("#00FF00") + "<tt>c</tt></font></s>"},
+        {"too few digits: the code goes, the text stays", X + "FF00x", "FF00x"},
+        {"non-hex digit", X + "FF00GGx", "FF00GGx"},
+        {"short background: the comma stays", X + "FF0000,00FFx", hex("#FF0000") + ",00FFx</font>"},
+        {"lone hex code ends an open hex colour", X + "FF0000a" + X + "b", hex("#FF0000") + "a</font>b"},
+        {"lone hex code at the end", "a" + X, "a"},
+        {"malformed hex code ends an open hex colour", X + "FF0000a" + X + "zzb", hex("#FF0000") + "a</font>zzb"},
+        {"colour 3 and hex colour both close", C + "4a" + X + "00FF00b",
+         font("red", "white") + "a" + hex("#00FF00") + "b</font></font>"},
+        {"stray 1 5 7 27 removed", QChar(1) + QString("a") + QChar(5) + "b" + QChar(7) + QChar(27) + "[0mc",
+         "ab[0mc"},
+        {"CTCP wrapper removed", QChar(1) + QString("VERSION") + QChar(1), "VERSION"},
+        {"tab stays (the view draws it as a blank)", "a\tb", "a\tb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReplaceEmoticons(c.input, emo()), c.expected);
+    }
+}
+
+TEST(Renderer, NoControlCharacterReachesAnyView)
+{
+    for (int code = 0; code < 32; ++code) {
+        SCOPED_TRACE(code);
+        const QString text = QStringLiteral("a") + QChar(code) + QStringLiteral("b") + QChar(code);
+        for (const QString& statement : {roomViewStatement(text, RenderSettings(), ViewKind::Main),
+                                         roomViewStatement(text, RenderSettings(), ViewKind::Room),
+                                         privateViewStatement(text, RenderSettings())}) {
+            const std::optional<QString> fragment = decodeWritelnStatement(statement);
+            ASSERT_TRUE(fragment);
+            for (QChar c : *fragment)
+                EXPECT_TRUE(c.unicode() >= 32 || c == u'\t') << statement.toStdString();
+        }
+    }
+}
+
+TEST(Renderer, PlainTextForLabels)
+{
+    const QString X = QString(kHexColor);
+    const Case cases[] = {
+        {"tags go, entities stay", "<font color='#800080'>* ana &lt;hola&gt;" + R, "* ana &lt;hola&gt;"},
+        {"colour codes with their numbers", C + "4,12rojo" + C + "04 " + C + "1,2x" + C + "y", "rojo x" + QString("y")},
+        {"colour with a comma but no background keeps the comma", C + "4,x", ",x"},
+        {"hex codes with their colours", X + "FF0000,00FF00a" + X + "123456b" + X + "c" + X + "12z", "abc12z"},
+        {"other codes and control characters", B + "a" + QChar(1) + U + "b\tc" + QChar(29), "ab\tc"},
+        {"an unclosed angle stays", "a < b", "a < b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(plainText(c.input), c.expected);
     }
 }
 

@@ -17,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::optional<QString> fragment = decodeWritelnStatement(statement);
         if (!fragment)
             std::abort();  // the renderer wrote something the view refuses
+        for (QChar c : *fragment) {
+            if (c.unicode() < 32 && c != u'\t')
+                std::abort();  // a control character would be drawn as a box
+        }
     }
     QString plain = text;
     plain.remove(u'\r');

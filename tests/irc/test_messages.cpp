@@ -28,6 +28,13 @@ struct Case {
 
 void none(RecordingContext&) {}
 
+const QString A = QString(QChar(1));  // CTCP mark
+// What a CTCP ACTION from ana shows.
+QString anaDoes(const QString& text)
+{
+    return QStringLiteral("<font color='#800080'>* ana ") + text + R;
+}
+
 const QString kPrivAlert = QStringLiteral("<font color=Gray> [<b><u>ana </u></b>] intentando comunicacion privada.  ") + R;
 
 TEST(Messages, RoutingTable)
@@ -115,6 +122,51 @@ TEST(Messages, RoutingTable)
          {.alerts = {"MEMO|Nuevo Memo|"}, .memos = {"pepe :Tienes un nuevo memo, /msg MeMO READ 1"}}},
         {"memo service in other capitals, no alert, goes on", none, {":memo!s@h NOTICE pepe :Lista vacia"},
          {.shown = {"Lista vacia"}, .memos = {"@h NOTICE pepe :Lista vacia"}}},
+        {"action in the main room", none, {":ana!a@h PRIVMSG #sala :" + A + "ACTION saluda a <todos>" + A},
+         {.mainView = {anaDoes("saluda a &lt;todos&gt;")}}},
+        {"action in another room goes to its window", none, {":ana!a@h PRIVMSG #musica :" + A + "ACTION baila" + A},
+         {.roomViews = {"musica|" + anaDoes("baila")}}},
+        {"action without the closing mark", none, {":ana!a@h PRIVMSG #sala :" + A + "ACTION baila"},
+         {.mainView = {anaDoes("baila")}}},
+        {"action from a hostile nick is escaped", none, {":<b>!a@h PRIVMSG #sala :" + A + "ACTION x" + A},
+         {.mainView = {"<font color='#800080'>* &lt;b&gt; x" + R}}},
+        {"action from an ignored sender is not shown", [](RecordingContext& c) { c.ignored = {"ana"}; },
+         {":ana!a@h PRIVMSG #sala :" + A + "ACTION baila" + A}, {.ignored = {"ana"}}},
+        {"the capital complaint reads the action's text, not the word ACTION",
+         [](RecordingContext& c) { c.opts.ComplainAboutCapitals = true; },
+         {":ana!a@h PRIVMSG #sala :" + A + "ACTION baila" + A, ":ana!a@h PRIVMSG #sala :" + A + "ACTION GRITA" + A},
+         {.mainView = {anaDoes("baila"), anaDoes("GRITA")},
+          .composed = {"#sala|ana desactiva las mayusculas por favor. Gracias"}}},
+        {"private action goes to the private window", none, {":ana!a@h PRIVMSG pepe :" + A + "ACTION te saluda" + A},
+         {.mainView = {kPrivAlert}, .privates = {"ana|" + anaDoes("te saluda")}}},
+        {"private action without windows: shown, published and answered",
+         [](RecordingContext& c) {
+             c.opts.AllowPrivateWindows = false;
+             c.opts.ReadPrivatesInChat = true;
+             c.opts.PublishPrivates = true;
+             c.opts.AnsweringMachineOn = true;
+             c.opts.AlertPrivatesInChat = false;
+         },
+         {":ana!a@h PRIVMSG pepe :" + A + "ACTION te saluda" + A},
+         {.mainView = {"<table border='1' width=100% bordercolor='Black'><tr><td>" + C01 + "ana " + C01 + " : " +
+                       anaDoes("te saluda") + "</font></td></tr></table>"},
+          .composed = {"#sala|[ana ] Te Comenta Por Privado :  * ana te saluda"},
+          .statusChecks = {"* ana te saluda"},
+          .answered = {"ana"}}},
+        {"CTCP requests are named in the console only, never answered",
+         [](RecordingContext& c) {
+             c.opts.AllowPrivateWindows = false;
+             c.opts.AnsweringMachineOn = true;
+             c.opts.ComplainAboutCapitals = true;
+         },
+         {":ana!a@h PRIVMSG pepe :" + A + "VERSION" + A, ":ana!a@h PRIVMSG pepe :" + A + "PING 12345" + A,
+          ":ana!a@h PRIVMSG #sala :" + A + "TIME" + A, ":ana!a@h PRIVMSG pepe :" + A + "FINGER"},
+         {.shown = {"<!> CTCP VERSION de ana", "<!> CTCP PING de ana", "<!> CTCP TIME de ana",
+                    "<!> CTCP FINGER de ana"}}},
+        {"CTCP reply in a notice goes to the console", none,
+         {":ana!a@h NOTICE pepe :" + A + "VERSION Otro Cliente 1.0" + A}, {.shown = {"<!> CTCP VERSION de ana"}}},
+        {"a mark inside the text is no CTCP", none, {":ana!a@h PRIVMSG #sala :hola " + A + "VERSION" + A},
+         {.mainView = {"<b> ana :</B>  hola " + A + "VERSION" + A + R}}},
         {"a user typing MeMO! is not the memo service", none,
          {":ana!a@h PRIVMSG #sala :MeMO!x /msg MeMO READ nuevo"},
          {.mainView = {"<b> ana :</B>  MeMO!x /msg MeMO READ nuevo" + R}}},

@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -308,6 +309,74 @@ TEST_F(ViewFixture, StylesOfOneMessageDoNotLeakIntoTheNext)
     EXPECT_NE(last.charFormat().foreground().color(), QColor(Qt::red));
     // The private view's closing line break adds no empty line.
     EXPECT_EQ(doc->findBlockByNumber(1).text(), QStringLiteral("privado sin cerrar"));
+}
+
+// The format of the first fragment of `block` showing `word`.
+QTextCharFormat formatOf(const QTextBlock& block, const QString& word)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().text().contains(word))
+            return it.fragment().charFormat();
+    }
+    ADD_FAILURE() << "not on screen: " << word.toStdString();
+    return {};
+}
+
+bool isMonospace(const QTextCharFormat& f)
+{
+    return f.fontFixedPitch() || f.fontFamilies().toStringList().contains(QStringLiteral("monospace")) ||
+           QFontInfo(f.font()).fixedPitch();
+}
+
+TEST_F(ViewFixture, CodesOtherClientsSendAreDrawn)
+{
+    const QString S(display::kStrike), M(display::kMonospace), X(display::kHexColor), IA(display::kItalicAlt);
+    const QString text = QStringLiteral("<b> ana :</B>  ") + S + "tachado" + S + " " + M + "fijo" + M + " " + X +
+                         "FF8000,00FF00naranja" + X + " " + X + "0000ffazul" + X + " " + IA + "cursiva" + IA + " fin";
+    display::RenderSettings settings;
+    ASSERT_TRUE(message(text));
+    ASSERT_TRUE(view->execScript(display::privateViewStatement(text.mid(15), settings), kLanguage));
+    turn();
+    ASSERT_EQ(doc->blockCount(), 2);
+    for (const QTextBlock& block : {doc->firstBlock(), doc->lastBlock()}) {
+        SCOPED_TRACE(block.blockNumber());
+        EXPECT_TRUE(formatOf(block, QStringLiteral("tachado")).fontStrikeOut());
+        EXPECT_TRUE(isMonospace(formatOf(block, QStringLiteral("fijo"))));
+        EXPECT_EQ(formatOf(block, QStringLiteral("naranja")).foreground().color(), QColor(0xFF, 0x80, 0x00));
+        EXPECT_EQ(formatOf(block, QStringLiteral("azul")).foreground().color(), QColor(0x00, 0x00, 0xFF));
+        EXPECT_TRUE(formatOf(block, QStringLiteral("cursiva")).fontItalic());
+        // Each style ends where its code says.
+        const QTextCharFormat plain = formatOf(block, QStringLiteral("fin"));
+        EXPECT_FALSE(plain.fontStrikeOut());
+        EXPECT_FALSE(plain.fontItalic());
+        EXPECT_FALSE(isMonospace(plain));
+        EXPECT_FALSE(formatOf(block, QStringLiteral("fijo")).fontStrikeOut());
+        EXPECT_NE(plain.foreground().color(), QColor(0x00, 0x00, 0xFF));
+        EXPECT_TRUE(block.text().endsWith(QStringLiteral("fin")));
+    }
+}
+
+TEST_F(ViewFixture, NoControlCharacterReachesTheScreen)
+{
+    display::RenderSettings settings;
+    QString every;
+    for (int code = 0; code < 32; ++code)
+        every += QChar(code) + QStringLiteral("x");
+    QStringList texts{every};
+    for (int code = 0; code < 32; ++code)
+        texts.append(QStringLiteral("a") + QChar(code) + QStringLiteral("b") + QChar(code));
+    for (const QString& text : texts) {
+        ASSERT_TRUE(message(text));
+        ASSERT_TRUE(view->execScript(display::roomViewStatement(text, settings, display::ViewKind::Room), kLanguage));
+        ASSERT_TRUE(view->execScript(display::privateViewStatement(text, settings), kLanguage));
+    }
+    turn();
+    EXPECT_EQ(doc->blockCount(), 3 * int(texts.size()));
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (QChar c : b.text())
+            EXPECT_GE(c.unicode(), 32) << "block " << b.blockNumber() << " holds " << int(c.unicode());
+    }
+    EXPECT_TRUE(doc->firstBlock().text().contains(QStringLiteral("xx x")));  // the tab is drawn as a blank
 }
 
 TEST_F(ViewFixture, SeparatedMessagesAreFramed)
