@@ -3,6 +3,7 @@
 #include "common/FilesFolder.h"
 #include "compose/CommandLine.h"
 #include "compose/Composer.h"
+#include "compose/LineSplitter.h"
 #include "display/Renderer.h"
 #include "display/SaveView.h"
 #include "irc/Messages.h"
@@ -157,9 +158,24 @@ void FrmMain::RoomMsg(QString& Says, const QString& Canalillo, const QString& Ne
                       const QString& Italica, const QString& color1, const QString& color2)
 {
     const irc::ConnectionState& c = session_.connection;
-    Says = compose::decorateRoomMessage(Says, composer_.ornaments(), Negrita, Subrayada, Italica, color1, color2,
-                                        session_.options.WritingStyle);
-    send(QStringLiteral("PRIVMSG ") + Canalillo + QStringLiteral(" :") + Says.trimmed());
+    const QString typed = Says;
+    const compose::Ornaments ornaments = composer_.ornaments();
+    const int style = session_.options.WritingStyle;
+    Says = compose::decorateRoomMessage(typed, ornaments, Negrita, Subrayada, Italica, color1, color2, style);
+    const QString head = QStringLiteral("PRIVMSG ") + Canalillo + QStringLiteral(" :");
+    const int budget = compose::messageTextBudget(head, {}, c.CurrentNick, c.OwnUserHost);
+    const QString whole = Says.trimmed();
+    if (compose::utf8Length(whole) <= budget) {
+        send(head + whole);
+    } else {
+        // Too long for one line: several, each dressed like the whole.
+        const QString empty = compose::decorateRoomMessage(QString(), ornaments, Negrita, Subrayada, Italica, color1,
+                                                           color2, 0);
+        const int room = budget - int(compose::utf8Length(empty));
+        for (const QString& piece : compose::splitMessageText(compose::ApplyCaseStyle(typed, style), room))
+            send(head + compose::decorateRoomMessage(piece, ornaments, Negrita, Subrayada, Italica, color1, color2, 0)
+                            .trimmed());
+    }
     const QString nick = irc::messages::escapeAngles(c.CurrentNick);
     if (Canalillo == c.CurrentChannel) {
         New_msg(compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Main));
@@ -185,7 +201,15 @@ void FrmMain::SendMsg(const QString& Nuevopvd, const QString& Whoto)
                 roomWindowMessage(room, copy);
         }
     }
-    send(QStringLiteral("PRIVMSG ") + target + QStringLiteral(" : ") + text);
+    sendPieces(QStringLiteral("PRIVMSG ") + target + QStringLiteral(" : "), text);
+}
+
+void FrmMain::sendPieces(const QString& head, const QString& text, const QString& tail)
+{
+    const irc::ConnectionState& c = session_.connection;
+    const int budget = compose::messageTextBudget(head, tail, c.CurrentNick, c.OwnUserHost);
+    for (const QString& piece : compose::splitMessageText(text, budget))
+        send(head + piece + tail);
 }
 
 bool FrmMain::cmdChat_Click(const QString& typed)
@@ -199,7 +223,12 @@ bool FrmMain::cmdChat_Click(const QString& typed)
     for (const QString& line : lines) {
         if (lines.size() > 1 && line.trimmed().isEmpty())
             continue;
-        QString says = composer_.applyRandomMode(line);
+        const compose::TypedLine typedLine = compose::parseTypedLine(line);
+        if (typedLine.isCommand) {
+            runCommand(typedLine, {session_.connection.CurrentChannel, [this](const QString& html) { New_msg(html); }});
+            continue;
+        }
+        QString says = composer_.applyRandomMode(typedLine.text);
         const compose::StyleCodes& c = composer_.codes();
         RoomMsg(says, session_.connection.CurrentChannel, c.Bold, c.Underline, c.Italic, c.ForeColor, c.BackColor);
     }
@@ -211,8 +240,68 @@ bool FrmMain::cmdChat_Click(const QString& typed)
 void FrmMain::cmdServer_Click(const QString& command)
 {
     const QString line = compose::Preparecommand(command);
-    if (!line.isEmpty())
+    if (line.isEmpty())
+        return;
+    // A long message typed here is split like one typed in a chat window.
+    const qsizetype colon = line.indexOf(QStringLiteral(" :"));
+    if (line.startsWith(QStringLiteral("PRIVMSG ")) && colon > 0)
+        sendPieces(line.left(colon + 2), line.mid(colon + 2));
+    else
         send(line);
+}
+
+void FrmMain::runCommand(const compose::TypedLine& line, const compose::CommandPlace& place)
+{
+    using Action = compose::CommandPlan::Action;
+    const QString farewell = QStringLiteral("Quibra Ravude [") + session_.FarewellAddress + QStringLiteral(" Bye :D ]");
+    const compose::CommandPlan plan = compose::planCommand(line, place.here, farewell);
+    const QString reset(compose::kResetChar);
+    auto notice = [&](const QString& text) {
+        if (place.show)
+            place.show(QStringLiteral("<font color=Silver> [ ") + irc::messages::escapeAngles(text) + QStringLiteral(" ] ") +
+                       reset);
+    };
+    switch (plan.action) {
+    case Action::Raw:
+        send(plan.text);
+        return;
+    case Action::Message:
+    case Action::Notice: {
+        const bool message = plan.action == Action::Message;
+        sendPieces((message ? QStringLiteral("PRIVMSG ") : QStringLiteral("NOTICE ")) + plan.target + QStringLiteral(" :"),
+                   plan.text);
+        if (place.show)
+            place.show(QStringLiteral("<font color=Silver> [ ") +
+                       (message ? QStringLiteral("Privado a ") : QStringLiteral("Aviso a ")) +
+                       irc::messages::escapeAngles(plan.target) + QStringLiteral(" ] </font>") +
+                       irc::messages::escapeAngles(plan.text) + reset);
+        return;
+    }
+    case Action::Me:
+        sendPieces(QStringLiteral("PRIVMSG ") + plan.target + QStringLiteral(" :") + QChar(1) + QStringLiteral("ACTION "), plan.text,
+                   QString(QChar(1)));
+        if (place.show)
+            place.show(irc::messages::actionLine(irc::messages::escapeAngles(session_.connection.CurrentNick),
+                                                 irc::messages::escapeAngles(plan.text)));
+        return;
+    case Action::OpenPrivate:
+        Abre_Privado(plan.target);
+        if (!plan.text.isEmpty()) {
+            if (conversations::FrmPrivado* window = privates_.find(plan.target)) {
+                window->setText1(plan.text);
+                window->sendClicked();
+            }
+        }
+        return;
+    case Action::Usage:
+        notice(plan.text);
+        return;
+    case Action::Unknown:
+        // Worded without "o:", which the chat view would draw as an emoticon.
+        notice(QStringLiteral("No existe el comando /") + plan.text + QStringLiteral(" y no se ha enviado nada (//") +
+               plan.text + QStringLiteral(" lo escribe como texto)"));
+        return;
+    }
 }
 
 void FrmMain::toggleBold()

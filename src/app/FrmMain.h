@@ -8,6 +8,7 @@
 #include "app/Services.h"
 #include "app/StatusConsole.h"
 #include "compose/MainComposer.h"
+#include "compose/TypedCommand.h"
 #include "config/CertificateTrust.h"
 #include "config/FrmConexion.h"
 #include "config/SettingsStore.h"
@@ -150,6 +151,10 @@ public:
     bool cmdChat_Click(const QString& typed);
     // The command box's hidden "Server" button (or Enter there).
     void cmdServer_Click(const QString& command);
+    // A command typed in a message box ("/me", "/msg", "/join", ...), carried out for `place`.
+    void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) override;
+    // Sends head + text + tail, in as many lines as the server needs.
+    void sendPieces(const QString& head, const QString& text, const QString& tail = {});
     // Style buttons "N", "S", "I": toggle, then save the settings.
     void toggleBold();
     void toggleUnderline();

@@ -80,6 +80,14 @@ void FrmPrivado::sendClicked()
     if (closed_)
         return;
     const QString target = nick();
+    const compose::TypedLine line = compose::parseTypedLine(text1_);
+    if (line.isCommand) {
+        host_.runCommand(line, {target, [this](const QString& html) { Nuevo_Msg(html); }});
+        setText1(QString());
+        return;
+    }
+    if (line.text != text1_)
+        text1_ = line.text;  // "//" posts one "/"
     const QString prefix = display::kBold + escapeAngles(host_.connection().CurrentNick) + QStringLiteral(" : ") +
                            display::kReset;
     switch (host_.composer().randomMode()) {

@@ -198,8 +198,13 @@ void FrmRoom::sendText2()
 {
     if (closed_)
         return;
+    const compose::TypedLine line = compose::parseTypedLine(text2_);
+    if (line.isCommand) {
+        host_.runCommand(line, {QStringLiteral("#") + roomName(), [this](const QString& html) { New_msg(html); }});
+        return;
+    }
     // The box keeps what was typed; only RoomMsg's own copy gets the decorations.
-    QString says = text2_;
+    QString says = line.text;
     host_.RoomMsg(says, QStringLiteral("#") + roomName(), codes_.Bold, codes_.Underline, codes_.Italic,
                   codes_.ForeColor, codes_.BackColor);
 }

@@ -5,6 +5,7 @@
 // identical, so one method of the main window serves every interface.
 
 #include "compose/MainComposer.h"
+#include "compose/TypedCommand.h"
 #include "config/UserSettings.h"
 #include "irc/ConnectionState.h"
 #include "irc/OptionSwitches.h"
@@ -28,6 +29,8 @@ public:
 
     // Sends the private message `Nuevopvd` to `Whoto` (nothing when either is blank).
     virtual void SendMsg(const QString& Nuevopvd, const QString& Whoto) = 0;
+    // A command typed in the window's message box ("/me", "/msg", ...).
+    virtual void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) = 0;
     // A pop-up alert.
     // `onDone` runs once the alert is clicked or gone.
     virtual void ShowAlert(const QString& body, const QString& title, const QString& link,

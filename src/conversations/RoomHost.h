@@ -3,6 +3,7 @@
 // logic implements it; tests implement it with recorders. The signatures
 // shared with irc::IrcContext are identical, so one class can serve both.
 
+#include "compose/TypedCommand.h"
 #include "irc/ConnectionState.h"
 #include "irc/OptionSwitches.h"
 #include "platform/Dialogs.h"
@@ -32,6 +33,9 @@ public:
     // shows the local copy; `Says` receives the decorated text.
     virtual void RoomMsg(QString& Says, const QString& Canalillo, const QString& Negrita, const QString& Subrayada,
                          const QString& Italica, const QString& color1, const QString& color2) = 0;
+
+    // A command typed in the window's message box ("/me", "/msg", ...).
+    virtual void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) = 0;
 
     // The shared ignore list; the host tells the user when it is full.
     virtual bool IsIgnored(const QString& nick) const = 0;

@@ -25,6 +25,10 @@ public:
         if (!Nuevopvd.trimmed().isEmpty() && !Whoto.trimmed().isEmpty())
             sent.append(QStringLiteral("PRIVMSG ") + Whoto.trimmed() + QStringLiteral(" : ") + Nuevopvd.trimmed());
     }
+    void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) override
+    {
+        commands.append({line.word, line.args, place.here});
+    }
     void ShowAlert(const QString& body, const QString& title, const QString& link,
                    std::function<void()> onDone = {}) override
     {
@@ -53,6 +57,10 @@ public:
     QList<std::pair<QString, QString>> sendMsgs;  // (Nuevopvd, Whoto) as asked
     QStringList sent;                             // the lines that would go out
     QList<Alert> alerts;
+    struct Command {
+        QString word, args, here;
+    };
+    QList<Command> commands;
     QList<platform::HtmlView*> savedViews;
     int saves = 0;
 };

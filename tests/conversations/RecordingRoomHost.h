@@ -26,6 +26,10 @@ public:
         roomMsgs.append({Says, Canalillo, Negrita, Subrayada, Italica, color1, color2});
         Says = QStringLiteral("[decorado]") + Says;
     }
+    void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) override
+    {
+        commands.append({line.word, line.args, place.here});
+    }
     bool IsIgnored(const QString& nick) const override { return ignored.contains(nick, Qt::CaseInsensitive); }
     void SetIgnore(const QString& nick, const QString& mode) override
     {
@@ -53,6 +57,10 @@ public:
 
     QStringList sent, console, ignored, ignoreCalls, privates, ownNickChanges;
     QList<RoomMsgCall> roomMsgs;
+    struct Command {
+        QString word, args, here;
+    };
+    QList<Command> commands;
     QList<platform::HtmlView*> savedViews;
 };
 
