@@ -36,6 +36,7 @@ bool IrcConnection::ConnectarChat()
     queue_.clear();
     sendQueue_.clear();
     backlogToldOnce_ = false;
+    joinAwaitsWelcome_ = false;
 
     const quint16 port = quint16(state_.CurrentPort);
     attemptHost_ = state_.CurrentServer;
@@ -106,6 +107,7 @@ void IrcConnection::sockIRC_Connect()
 void IrcConnection::closeSocket()
 {
     ++generation_;
+    joinAwaitsWelcome_ = false;
     socket_.close();
     queue_.clear();
     sendQueue_.clear();
@@ -123,6 +125,12 @@ void IrcConnection::joinMainRoom(quint64 generation)
     // A reconnect during the wait has its own join.
     if (generation != generation_ || !socket_.isConnected())
         return;
+    // A server may still be registering us a second later (InspIRCd takes
+    // about that long); it would refuse the JOIN with 451.
+    if (!state_.Registered) {
+        joinAwaitsWelcome_ = true;
+        return;
+    }
     send(QStringLiteral("JOIN ") + state_.CurrentChannel);
 }
 
@@ -168,6 +176,11 @@ void IrcConnection::drainQueue()
             lineHandler_(text::decodeWireLine(bytes));
         if (generation != generation_)
             break;  // a handler started a new connection
+        if (joinAwaitsWelcome_ && state_.Registered) {
+            // That line was the welcome: the join that waited for it goes now.
+            joinAwaitsWelcome_ = false;
+            send(QStringLiteral("JOIN ") + state_.CurrentChannel);
+        }
         if (clock_.elapsedMs() - start >= sliceBudgetMs_) {
             if ((!queue_.empty() || socket_.bytesAvailable() > 0) && !drainScheduled_) {
                 // Let the window breathe; the rest follows on the next turn.

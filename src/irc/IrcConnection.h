@@ -87,6 +87,8 @@ private:
     LineFramer framer_;
     std::deque<QByteArray> queue_;
     quint64 generation_ = 0;
+    // The one-second join found us not yet welcomed: it goes after the welcome.
+    bool joinAwaitsWelcome_ = false;
     QString attemptHost_;
     quint16 attemptPort_ = 0;
     bool draining_ = false;

@@ -240,6 +240,12 @@ void isupport(IrcContext& context, ParsedLine& p)
 void notRegistered(IrcContext& context, ParsedLine& p)
 {
     ConnectionState& c = context.connection();
+    // While the server is still registering us, a 451 answers a line that
+    // overtook the welcome; no nick was refused, and the user is not told one was.
+    if (!c.Registered && !c.NickGivenUp) {
+        show(context, p);
+        return;
+    }
     c.FailedNick = c.CurrentNick;
     context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(c.FailedNick) +
                     QStringLiteral(" ] <br>"));

@@ -44,6 +44,7 @@ TEST_F(FrmMainFixture, ALinkFillsTheBoxesAndConnects)
     EXPECT_EQ(frm.txtChannel(), QStringLiteral("#sala"));
     EXPECT_EQ(frm.TxtPass(), QString());
     EXPECT_TRUE(frm.isConnected());
+    socket.deliver(":irc.test 001 prueba :Bienvenido\r\n");
     clock.advance(1000);
     EXPECT_EQ(socket.sentLines().last(), QStringLiteral("JOIN #sala"));
 }

@@ -1,4 +1,6 @@
+#include "irc/CommandDispatcher.h"
 #include "irc/IrcConnection.h"
+#include "RecordingContext.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeSocket.h"
@@ -59,6 +61,7 @@ TEST_F(ConnectionFixture, RegistersWithTheThreeLinesThenJoinsAfterOneSecond)
         QStringLiteral("USER pepePASS secreto192.168.1.33 ftakmwo6492 :Quibra Ravude v1"),
     };
     EXPECT_EQ(socket.sentLines(), registration);
+    state.Registered = true;  // the server welcomed us within the second
     clock.advance(999);
     EXPECT_EQ(socket.sentLines(), registration);
     clock.advance(1);
@@ -77,6 +80,7 @@ TEST_F(ConnectionFixture, EmptyPasswordStillSendsPassAndRunsAddressIntoUser)
 TEST_F(ConnectionFixture, LinesHandledDuringTheWaitGoOutBeforeTheJoin)
 {
     connectNow();
+    state.Registered = true;
     connection.setLineHandler([this](const QString& l) {
         if (l.startsWith(QStringLiteral("PING")))
             connection.send(QStringLiteral("PONG :x"));
@@ -93,6 +97,7 @@ TEST_F(ConnectionFixture, LinesHandledDuringTheWaitGoOutBeforeTheJoin)
 TEST_F(ConnectionFixture, NoJoinWhenTheConnectionDroppedOrWasReplaced)
 {
     connectNow();
+    state.Registered = true;
     socket.closeFromPeer();
     clock.advance(1000);
     EXPECT_FALSE(socket.sentLines().contains(QStringLiteral("JOIN #sala")));
@@ -102,6 +107,7 @@ TEST_F(ConnectionFixture, NoJoinWhenTheConnectionDroppedOrWasReplaced)
     connectNow();
     clock.advance(400);
     connectNow();
+    state.Registered = true;
     clock.advance(600);
     EXPECT_EQ(socket.sentLines().count(QStringLiteral("JOIN #sala")), 0);
     clock.advance(400);
@@ -226,6 +232,114 @@ TEST_F(ConnectionFixture, BigBurstsAreHandledInSlicesInOrder)
     ASSERT_EQ(lines.size(), 100);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(lines[i], QString::number(i));
+}
+
+}  // namespace
+
+namespace {
+
+// The connection with the real dispatcher behind it, wired as the program
+// wires them: what a handler sends goes out through the connection.
+struct WiredContext : test::RecordingContext {
+    irc::IrcConnection* connection = nullptr;
+    void send(const QString& line) override { connection->send(line); }
+};
+
+struct RegistrationFixture : ::testing::Test {
+    FakeSocket socket;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    WiredContext context;
+    irc::ConnectionState& state = context.state;
+    irc::IrcConnection connection{socket, clock, dialogs, context.state};
+    irc::CommandDispatcher dispatcher{context};
+
+    RegistrationFixture()
+    {
+        state.CurrentServer = QStringLiteral("irc.example.net");
+        state.CurrentNick = QStringLiteral("pepe");
+        state.CurrentChannel = QStringLiteral("#sala");
+        context.connection = &connection;
+        connection.setLineHandler([this](const QString& l) { dispatcher.processCommand(l); });
+    }
+    // Connects; only what is sent after the registration lines is kept.
+    void connectNow()
+    {
+        ASSERT_TRUE(connection.ConnectarChat());
+        socket.acceptConnection();
+        socket.clearSent();
+    }
+    qsizetype joins() const { return socket.sentLines().count(QStringLiteral("JOIN #sala")); }
+    static QByteArray welcome() { return ":irc.test 001 pepe :Welcome to the network pepe\r\n"; }
+};
+
+TEST_F(RegistrationFixture, TheTimedJoinWaitsForTheWelcome)
+{
+    struct Case {
+        const char* name;
+        int welcomeAfterMs;   // since the registration lines
+        bool joinsAtWelcome;  // the second had passed: the welcome sends the join
+    };
+    const Case cases[] = {
+        {"welcomed at once", 0, false},
+        {"welcomed just inside the second", 999, false},
+        {"welcomed as the second passes", 1000, true},
+        {"welcomed just after the second", 1001, true},
+        {"welcomed long after", 30000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectNow();
+        clock.advance(c.welcomeAfterMs);
+        EXPECT_EQ(joins(), 0) << "no JOIN before the welcome";
+        socket.deliver(welcome());
+        EXPECT_EQ(joins(), c.joinsAtWelcome ? 1 : 0);
+        clock.advance(5000);
+        EXPECT_EQ(joins(), 1) << "one timed JOIN, whenever the welcome came";
+        // The end of the MOTD still asks for the room, as it always did.
+        socket.deliver(":irc.test 376 pepe :End of message of the day.\r\n");
+        EXPECT_EQ(socket.sentLines(), (QStringList{QStringLiteral("JOIN #sala"), QStringLiteral("JOIN #sala")}));
+    }
+}
+
+TEST_F(RegistrationFixture, AJoinWaitingForTheWelcomeDiesWithItsConnection)
+{
+    connectNow();
+    clock.advance(1500);  // waiting for the welcome
+    connectNow();
+    socket.deliver(welcome());
+    EXPECT_EQ(joins(), 0) << "the new connection waits its own second";
+    clock.advance(1000);
+    EXPECT_EQ(joins(), 1);
+}
+
+TEST_F(RegistrationFixture, A451IsAnsweredAsARefusedNickOnlyOnceRegistrationIsOver)
+{
+    const QString notice = QStringLiteral("<font color=Silver> [Ha ocurido un error al tratar de conectar el nick pepe ] <br>");
+    struct Case {
+        const char* name;
+        QByteArray before;  // what the server said before the 451
+        bool nickGivenUp;   // every fallback nick was refused
+        QStringList mainView;
+    };
+    const Case cases[] = {
+        {"still registering: console only", ":irc.test 461 * PASS :Not enough parameters.\r\n", false, {}},
+        {"after the welcome", welcome(), false, {notice}},
+        {"after every fallback nick was refused", {}, true, {notice}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectNow();
+        context.mainView.clear();
+        context.shown.clear();
+        state.FailedNick.clear();
+        state.NickGivenUp = c.nickGivenUp;
+        socket.deliver(c.before + ":irc.test 451 * JOIN :You have not registered.\r\n");
+        EXPECT_EQ(context.mainView, c.mainView);
+        EXPECT_EQ(state.FailedNick, c.mainView.isEmpty() ? QString() : QStringLiteral("pepe"));
+        ASSERT_FALSE(context.shown.isEmpty());
+        EXPECT_TRUE(context.shown.last().contains(QStringLiteral("You have not registered."))) << context.shown.last().toStdString();
+    }
 }
 
 }  // namespace
