@@ -1,4 +1,5 @@
-// The real client logic over a real socket against a real ngIRCd.
+// The real client logic over a real socket against real servers: every test
+// runs once against ngIRCd and once against InspIRCd.
 #include "app/FrmMain.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSocket.h"
@@ -6,22 +7,55 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
 #include "support/FakeSecretStore.h"
-#include "support/NgircdServer.h"
 #include "support/QtPrinters.h"
 #include "support/RawIrcClient.h"
+#include "support/TestIrcServer.h"
 #include "support/WaitFor.h"
 
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
 using namespace quibra;
 using test::waitFor;
+using Kind = test::TestIrcServer::Kind;
 
 namespace {
 
-struct NgircdFixture : ::testing::Test {
-    test::NgircdServer server;
+// What differs between the servers without mattering to the user.
+struct ServerCase {
+    Kind kind;
+    QString endOfMotd;  // in the text of the 376 reply
+    QString userHost;   // how others see the client: ngIRCd marks an unchecked ident with "~"
+    // Connections in the registration test: enough for a race to show.
+    int registrationRounds;
+};
+
+void PrintTo(const ServerCase& c, std::ostream* os)
+{
+    *os << test::TestIrcServer::kindName(c.kind);
+}
+
+const ServerCase kServers[] = {
+    // ngIRCd welcomes at once: nothing to race.
+    {Kind::Ngircd, QStringLiteral("End of MOTD"), QStringLiteral("~pruebaPASS@127.0.0.1"), 2},
+    {Kind::Inspircd, QStringLiteral("End of message of the day"), QStringLiteral("pruebaPASS@127.0.0.1"), 4},
+};
+
+std::string serverRowName(const ::testing::TestParamInfo<ServerCase>& info)
+{
+    return test::TestIrcServer::kindName(info.param.kind);
+}
+
+struct ServerFixture : ::testing::TestWithParam<ServerCase> {
+    std::unique_ptr<test::TestIrcServer> serverOwner = test::TestIrcServer::create(GetParam().kind);
+    test::TestIrcServer& server = *serverOwner;
     platform::qt::QtSocket socket;
     platform::qt::QtClock clock;
     test::FakeDialogs dialogs;
@@ -61,7 +95,7 @@ struct NgircdFixture : ::testing::Test {
     }
 };
 
-TEST_F(NgircdFixture, RegistersJoinsAndReceivesAnotherUsersMessage)
+TEST_P(ServerFixture, RegistersJoinsAndReceivesAnotherUsersMessage)
 {
     test::RawIrcClient ana(QStringLiteral("ana"));
     ASSERT_TRUE(ana.connectAndRegister(server.port()));
@@ -92,14 +126,14 @@ TEST_F(NgircdFixture, RegistersJoinsAndReceivesAnotherUsersMessage)
 }
 
 // A server that pings idle clients after a few seconds.
-struct QuickPingFixture : NgircdFixture {
+struct QuickPingFixture : ServerFixture {
     int pingTimeout() const override { return 3; }
 };
 
-TEST_F(QuickPingFixture, ServerPingIsAnsweredAndQuitIsReported)
+TEST_P(QuickPingFixture, ServerPingIsAnsweredAndQuitIsReported)
 {
     connectClient(QStringLiteral("prueba"));
-    ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("End of MOTD")) || consoleHas(QStringLiteral("MOTD")); }));
+    ASSERT_TRUE(waitFor([&] { return consoleHas(GetParam().endOfMotd) || consoleHas(QStringLiteral("MOTD")); }));
     // The test server pings idle clients after a few seconds; staying on means we answered.
     ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("PING? PONG!")); }, 15000))
         << frm.status().text().toStdString();
@@ -114,7 +148,7 @@ TEST_F(QuickPingFixture, ServerPingIsAnsweredAndQuitIsReported)
 
 namespace {
 
-TEST_F(NgircdFixture, SecondRoomWindowStylesFarewellAndIgnore)
+TEST_P(ServerFixture, SecondRoomWindowStylesFarewellAndIgnore)
 {
     const QString R = QString(QChar(15));
     const QString B = QString(QChar(2));
@@ -140,14 +174,15 @@ TEST_F(NgircdFixture, SecondRoomWindowStylesFarewellAndIgnore)
     frm.composer().setOrnamentTexts(QStringLiteral("*"), QStringLiteral("*"));
     frm.toggleBold();
     ASSERT_TRUE(frm.cmdChat_Click(QStringLiteral("hola sala")));
-    const QString expectedMain = ":prueba!~pruebaPASS@127.0.0.1 PRIVMSG #sala :*" + R + B + "hola sala" + R + R + "*" + R;
+    const QString prefix = ":prueba!" + GetParam().userHost;
+    const QString expectedMain = prefix + " PRIVMSG #sala :*" + R + B + "hola sala" + R + R + "*" + R;
     EXPECT_EQ(ana.waitForLine(QStringLiteral("PRIVMSG #sala")), expectedMain);
 
     // The room window sends with its own codes (bold off there) and the same ornaments.
     otra->setText2(QStringLiteral("hola otra"));
     otra->enterPressed();
     EXPECT_EQ(ana.waitForLine(QStringLiteral("PRIVMSG #otra")),
-              ":prueba!~pruebaPASS@127.0.0.1 PRIVMSG #otra :*" + R + "hola otra" + R + R + "*" + R);
+              prefix + " PRIVMSG #otra :*" + R + "hola otra" + R + R + "*" + R);
 
     // A message of ana in the second room shows in that window's view.
     ana.sendLine(QStringLiteral("PRIVMSG #otra :mensaje en otra"));
@@ -174,12 +209,12 @@ TEST_F(NgircdFixture, SecondRoomWindowStylesFarewellAndIgnore)
 
 namespace {
 
-TEST_F(NgircdFixture, PrivateConversationAndOneAnsweringMachineReply)
+TEST_P(ServerFixture, PrivateConversationAndOneAnsweringMachineReply)
 {
     test::RawIrcClient ana(QStringLiteral("ana"));
     ASSERT_TRUE(ana.connectAndRegister(server.port()));
     connectClient(QStringLiteral("prueba"));
-    ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("End of MOTD")); }));
+    ASSERT_TRUE(waitFor([&] { return consoleHas(GetParam().endOfMotd); }));
 
     // A private message opens a window; its reply reaches the other user.
     ana.sendLine(QStringLiteral("PRIVMSG prueba :hola en privado"));
@@ -210,7 +245,7 @@ TEST_F(NgircdFixture, PrivateConversationAndOneAnsweringMachineReply)
     EXPECT_EQ(replies(), 1) << ana.lines().join(u'\n').toStdString();
 }
 
-TEST_F(NgircdFixture, ANickInUseFallsBackToTheAlternateNick)
+TEST_P(ServerFixture, ANickInUseFallsBackToTheAlternateNick)
 {
     test::RawIrcClient holder(QStringLiteral("prueba"));
     ASSERT_TRUE(holder.connectAndRegister(server.port()));
@@ -222,5 +257,65 @@ TEST_F(NgircdFixture, ANickInUseFallsBackToTheAlternateNick)
     EXPECT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba_")); }, 20000))
         << frm.status().text().toStdString();
 }
+
+// One more complete client of its own: socket, clock, dialogs and views.
+struct Client {
+    platform::qt::QtSocket socket;
+    platform::qt::QtClock clock;
+    test::FakeDialogs dialogs;
+    test::FakeDesktop desktop;
+    app::ChatSession session;
+    test::FakeHtmlView view;
+    test::FakeSecretStore keyring;
+    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
+        [] { return std::make_unique<test::FakeHtmlView>(); }};
+
+    bool viewHas(const QString& needle) const
+    {
+        return std::any_of(view.statements.begin(), view.statements.end(),
+                           [&](const QString& s) { return s.contains(needle); });
+    }
+};
+
+// InspIRCd completes registrations on the first turn of its event loop in a
+// new second. Idle, it turns a second after its last event, so it welcomes a
+// client a second after the registration lines, just as the client's own
+// one-second join falls due, and which comes first is down to the
+// millisecond. Another user's line 50 ms into that second moves the turn 50 ms
+// later: a client that joined before the welcome would be refused every time.
+// The room must be joined every time, and the user never told a nick was refused.
+TEST_P(ServerFixture, RegistrationRaisesNoNickRefusal)
+{
+    const QString refusal = QStringLiteral("Ha ocurido un error al tratar de conectar el nick");
+    test::RawIrcClient ana(QStringLiteral("ana"));
+    ASSERT_TRUE(ana.connectAndRegister(server.port()));
+    for (int round = 1; round <= GetParam().registrationRounds; ++round) {
+        SCOPED_TRACE(round);
+        // A fresh client each time: its first lines go out at once, unpaced.
+        Client client;
+        const QString nick = QStringLiteral("prueba%1").arg(round);
+        client.frm.connectToLink(app::IrcLink{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"), nick});
+        // Through the second as the program lives it: an event loop that
+        // fires timers and writes at once, with no polling in between.
+        QEventLoop second;
+        // Another user speaks just after the registration lines arrived.
+        QTimer::singleShot(50, &second, [&] { ana.sendLine(QStringLiteral("PING :empuje")); });
+        QTimer::singleShot(1100, &second, &QEventLoop::quit);
+        second.exec();
+        ASSERT_TRUE(waitFor([&] { return client.frm.mainList().contains(nick); }, 10000))
+            << client.frm.status().text().toStdString();
+        // The timed join is out; the answer to a PING behind it says the
+        // server has answered the join too.
+        const QString mark = QStringLiteral("ronda%1").arg(round);
+        client.frm.send(QStringLiteral("PING :") + mark);
+        ASSERT_TRUE(waitFor([&] { return client.frm.status().anyLineContains(mark); }))
+            << client.frm.status().text().toStdString();
+        EXPECT_FALSE(client.viewHas(refusal)) << client.frm.status().text().toStdString();
+        EXPECT_TRUE(client.dialogs.boxes.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerFixture, ::testing::ValuesIn(kServers), serverRowName);
+INSTANTIATE_TEST_SUITE_P(Servers, QuickPingFixture, ::testing::ValuesIn(kServers), serverRowName);
 
 }  // namespace

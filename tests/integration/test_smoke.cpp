@@ -1,7 +1,7 @@
-// The whole program, started with a link, connects and joins.
-#include "support/NgircdServer.h"
+// The whole program, started with a link, connects and joins, on each test server.
 #include "support/QtPrinters.h"
 #include "support/RawIrcClient.h"
+#include "support/TestIrcServer.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -9,14 +9,21 @@
 
 #include <gtest/gtest.h>
 
-using namespace quibra;
+#include <memory>
 
-TEST(Smoke, ProgramStartedWithALinkJoinsTheRoom)
+using namespace quibra;
+using Kind = test::TestIrcServer::Kind;
+
+namespace {
+
+struct Smoke : ::testing::TestWithParam<Kind> {};
+
+TEST_P(Smoke, ProgramStartedWithALinkJoinsTheRoom)
 {
-    test::NgircdServer server;
-    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const std::unique_ptr<test::TestIrcServer> server = test::TestIrcServer::create(GetParam());
+    ASSERT_TRUE(server->start()) << server->error().toStdString();
     test::RawIrcClient ana(QStringLiteral("ana"));
-    ASSERT_TRUE(ana.connectAndRegister(server.port()));
+    ASSERT_TRUE(ana.connectAndRegister(server->port()));
     ana.sendLine(QStringLiteral("JOIN #sala"));
     ASSERT_FALSE(ana.waitForLine(QStringLiteral("JOIN")).isEmpty());
 
@@ -28,7 +35,7 @@ TEST(Smoke, ProgramStartedWithALinkJoinsTheRoom)
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start(QStringLiteral(QUIBRA_CLIENT_BINARY),
-                 {QStringLiteral("irc://127.0.0.1:%1/sala?nick=prueba").arg(server.port())});
+                 {QStringLiteral("irc://127.0.0.1:%1/sala?nick=prueba").arg(server->port())});
     ASSERT_TRUE(client.waitForStarted(5000));
 
     const QString join = ana.waitForLine(QStringLiteral(":prueba!"), 10000);
@@ -42,3 +49,10 @@ TEST(Smoke, ProgramStartedWithALinkJoinsTheRoom)
         client.waitForFinished(2000);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, Smoke, ::testing::Values(Kind::Ngircd, Kind::Inspircd),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             return std::string(test::TestIrcServer::kindName(info.param));
+                         });
+
+}  // namespace
