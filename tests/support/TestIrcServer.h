@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <ostream>
 
 namespace quibra::test {
 
@@ -64,5 +65,11 @@ private:
     mutable QString output_;
     quint16 port_ = 0;
 };
+
+// Failures name the server of their row.
+inline void PrintTo(TestIrcServer::Kind kind, std::ostream* os)
+{
+    *os << TestIrcServer::kindName(kind);
+}
 
 }  // namespace quibra::test
