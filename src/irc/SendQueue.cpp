@@ -43,6 +43,8 @@ SendQueue::Result SendQueue::push(QByteArray line, bool urgent)
 void SendQueue::clear()
 {
     waiting_.clear();
+    // The next connection starts with the whole allowance: the server counts anew.
+    penaltyUntil_ = 0;
     ++generation_;
     flushScheduled_ = false;
 }

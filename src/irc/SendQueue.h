@@ -33,7 +33,7 @@ public:
 
     void setAllowance(int burst, int intervalMs);
     Result push(QByteArray line, bool urgent);
-    // Forgets waiting lines (the connection they were meant for is gone).
+    // Forgets waiting lines and what was sent (the connection they were meant for is gone).
     void clear();
     std::size_t waiting() const { return waiting_.size(); }
 

@@ -402,6 +402,9 @@ TEST_F(PacingFixture, WaitingLinesNeverReachTheNextConnection)
     say(0, 10);
     socket.clearSent();
     connectNow();  // a new server: its registration comes first and alone
+    // The new server counts from nothing: registration is not held back by
+    // what the old connection sent.
+    EXPECT_EQ(socket.sentLines().size(), 3) << socket.sentLines().join(u'|').toStdString();
     clock.advance(60000);
     for (const QString& l : socket.sentLines())
         EXPECT_FALSE(l.startsWith(QStringLiteral("PRIVMSG"))) << l.toStdString();
