@@ -190,6 +190,15 @@ void nickRefused(IrcContext& context, ParsedLine& p)
                          : erroneous
                              ? QStringLiteral("<!> Error al Intentar cambiar Nick (Nick No Valido)!")
                              : QStringLiteral("<!> Error al intentar cambiar el nick (El nicknameesta en uso.)");
+    if (c.Registered) {
+        // A nick change refused once we are in: the server keeps the nick we
+        // have, and so do we; trying others would rename the user unasked.
+        context.display(text);
+        const QString refused = p.LineParams.section(u' ', 1, 1);
+        context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(refused) +
+                        QStringLiteral(" ] <br>"));
+        return;
+    }
     // The alternate nick, then that nick with a digit, and no more: a server
     // that refuses everything must not keep us sending NICK forever. The base
     // stays the same through one run of refusals, so digits never pile up.

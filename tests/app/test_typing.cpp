@@ -145,6 +145,17 @@ TEST_F(TypingFixture, CommandsTypedInTheMainMessageBox)
     }
 }
 
+TEST_F(TypingFixture, ANickChangeTheServerRefusesLeavesTheNickAsItWas)
+{
+    frm.cmdChat_Click(QStringLiteral("/nick ana"));
+    socket.deliver(":irc 433 pepe ana :Nickname is already in use\r\n");
+    // No other nick is tried on the user's behalf.
+    EXPECT_EQ(sent(), QStringList{"NICK ana"});
+    EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("pepe"));
+    EXPECT_EQ(frm.txtNick(), QStringLiteral("pepe"));
+    EXPECT_TRUE(view.source.contains(QStringLiteral("conectar el nick ana ]")));
+}
+
 TEST_F(TypingFixture, CommandsTypedInRoomAndPrivateWindows)
 {
     socket.deliver(":pepe!~pepe@host.example JOIN :#otra\r\n");
