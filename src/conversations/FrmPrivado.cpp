@@ -35,6 +35,11 @@ void FrmPrivado::nuevomsg(const QString& incomingnick, const QString& incomingms
 {
     if (incomingnick != host_.connection().CurrentNick)
         setCaption(captionPrefix() + incomingnick);
+    // An action names its sender itself.
+    if (irc::messages::isActionLine(incomingmsg)) {
+        Nuevo_Msg(incomingmsg);
+        return;
+    }
     Nuevo_Msg(display::kBold + QStringLiteral(" ") + escapeAngles(incomingnick) + QStringLiteral(" : ") +
               display::kReset + incomingmsg);
 }

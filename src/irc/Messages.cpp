@@ -150,9 +150,18 @@ QString escapeAngles(const QString& text)
     return out;
 }
 
+namespace {
+const QString kActionStart = QStringLiteral("<font color='#800080'>* ");
+}  // namespace
+
 QString actionLine(const QString& escapedNick, const QString& text)
 {
-    return QStringLiteral("<font color='#800080'>* ") + escapedNick + u' ' + text + kReset;
+    return kActionStart + escapedNick + u' ' + text + kReset;
+}
+
+bool isActionLine(const QString& html)
+{
+    return html.startsWith(kActionStart);
 }
 
 bool memoNotice(IrcContext& context, const ParsedLine& p)

@@ -16,6 +16,9 @@ bool memoNotice(IrcContext& context, const ParsedLine& p);
 // own colour, ending with the reset code so the sender's codes stop there.
 // `escapedNick` has its angle brackets escaped already.
 QString actionLine(const QString& escapedNick, const QString& text);
+// Whether a line to show is an action line (received text has its angle
+// brackets escaped, so only actionLine makes one).
+bool isActionLine(const QString& html);
 
 void notice(IrcContext& context, ParsedLine& p);
 void privmsg(IrcContext& context, ParsedLine& p);

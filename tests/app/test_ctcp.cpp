@@ -56,6 +56,8 @@ TEST_F(CtcpFixture, ActionsAreShownWhereTheirMessagesWouldBe)
     conversations::FrmPrivado* ana = frm.privateWindows().find(QStringLiteral("ana"));
     ASSERT_NE(ana, nullptr);
     EXPECT_TRUE(sourceOf(ana->view()).contains(kAna + QStringLiteral("te <i>guina")));
+    // The action names ana once, not after an "ana : " of its own.
+    EXPECT_EQ(sourceOf(ana->view()).count(QStringLiteral("ana")), 1) << sourceOf(ana->view()).toStdString();
     // The alert is plain text: no tags, no codes.
     ASSERT_EQ(frm.alerts().alerts().size(), 1u);
     EXPECT_EQ(frm.alerts().alerts().front()->Label4(), QStringLiteral("* ana te guina"));
