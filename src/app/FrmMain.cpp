@@ -397,7 +397,10 @@ void FrmMain::ownNickChanged(const QString& NickNuevo)
 {
     config::UserSettings& s = settingsStore_.settings();
     s.Nick = txtNick_;
-    s.Password = TxtPass_;
+    // A session that never had a password typed (a link, a guest) must not
+    // wipe the one saved: an empty box says nothing about it.
+    if (!TxtPass_.isEmpty())
+        s.Password = TxtPass_;
     txtNick_ = NickNuevo;
     // The nick in use is the one the server confirmed.
     session_.connection.CurrentNick = NickNuevo;

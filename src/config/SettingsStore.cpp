@@ -22,16 +22,35 @@ void SettingsStore::keyringFailed()
                            "durante esta sesion."));
 }
 
-void SettingsStore::storeSecret(const QString& key, const QString& value)
+void SettingsStore::storeSecret(const QString& key, const QString& value, std::function<void()> stored)
 {
-    QString& stored = key == kPasswordKey ? storedPassword_ : storedCanalPass_;
-    if (stored == value)
+    QString& kept = key == kPasswordKey ? storedPassword_ : storedCanalPass_;
+    if (kept == value)
         return;
-    stored = value;
-    secrets_.writeSecret(key, value, [this](bool ok) {
-        if (!ok)
+    kept = value;
+    secrets_.writeSecret(key, value, [this, stored = std::move(stored)](bool ok) {
+        if (!ok) {
             keyringFailed();
+            return;
+        }
+        if (stored)
+            stored();
     });
+}
+
+bool SettingsStore::writeFile()
+{
+    UserSettings onDisk = settings_;
+    onDisk.Password.clear();
+    onDisk.CanalPass.clear();
+    QString error;
+    if (config::SaveSettings(path_, onDisk, &error))
+        return true;
+    if (!toldWrite_ && notice_) {
+        toldWrite_ = true;
+        notice_(QStringLiteral("<!> No se pudo guardar la configuracion en ") + path_ + QStringLiteral(": ") + error);
+    }
+    return false;
 }
 
 void SettingsStore::LoadSettings()
@@ -44,8 +63,9 @@ void SettingsStore::LoadSettings()
     for (const Secret& s : {Secret{kPasswordKey, &UserSettings::Password}, Secret{kCanalPassKey, &UserSettings::CanalPass}}) {
         const QString inFile = settings_.*(s.field);
         if (!inFile.isEmpty()) {
-            // An old file with the password in clear: move it to the keyring.
-            storeSecret(s.key, inFile);
+            // An old file with the password in clear: move it to the keyring,
+            // and out of the file once the keyring holds it.
+            storeSecret(s.key, inFile, [this] { writeFile(); });
             continue;
         }
         secrets_.readSecret(s.key, [this, s](bool ok, const QString& value) {
@@ -64,17 +84,7 @@ bool SettingsStore::SaveSettings()
 {
     storeSecret(kPasswordKey, settings_.Password);
     storeSecret(kCanalPassKey, settings_.CanalPass);
-    UserSettings onDisk = settings_;
-    onDisk.Password.clear();
-    onDisk.CanalPass.clear();
-    QString error;
-    if (config::SaveSettings(path_, onDisk, &error))
-        return true;
-    if (!toldWrite_ && notice_) {
-        toldWrite_ = true;
-        notice_(QStringLiteral("<!> No se pudo guardar la configuracion en ") + path_ + QStringLiteral(": ") + error);
-    }
-    return false;
+    return writeFile();
 }
 
 }  // namespace quibra::config

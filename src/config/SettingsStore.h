@@ -30,7 +30,10 @@ public:
     bool keyringAvailable() const { return keyringOk_; }
 
 private:
-    void storeSecret(const QString& key, const QString& value);
+    // `stored` runs once the keyring holds the value.
+    void storeSecret(const QString& key, const QString& value, std::function<void()> stored = {});
+    // The file, with the passwords' keys left empty.
+    bool writeFile();
     void keyringFailed();
 
     QString path_;

@@ -381,3 +381,20 @@ TEST_F(FrmMainFixture, ThePasswordShowsNowhere)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrmMainFixture, ALinkSessionNeverWipesTheSavedPassword)
+{
+    keyring.secrets.insert(QStringLiteral("Password"), QStringLiteral("guardada"));
+    frm.Form_Load();
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+    EXPECT_TRUE(frm.TxtPass().isEmpty());
+    // Services rename us; the server confirms the own nick change.
+    socket.deliver(":irc.test 001 pepe :Bienvenido\r\n:pepe!u@h NICK :Invitado-77\r\n");
+    clock.advance(1000);  // the settings are written half a second later
+    EXPECT_EQ(keyring.secrets.value(QStringLiteral("Password")), QStringLiteral("guardada"));
+    EXPECT_EQ(frm.settings().Password, QStringLiteral("guardada"));
+}
+
+}  // namespace

@@ -200,8 +200,22 @@ TEST_F(StoreFixture, AClearPasswordInAnOldFileMovesToTheKeyring)
     store.LoadSettings();
     EXPECT_EQ(store.settings().Password, QStringLiteral("viejo"));
     EXPECT_EQ(keyring.secrets.value(QStringLiteral("Password")), QStringLiteral("viejo"));
-    ASSERT_TRUE(store.SaveSettings());
+    // Out of the file at once, not at some later save.
     EXPECT_FALSE(fileBytes().contains("viejo"));
+    EXPECT_TRUE(fileBytes().contains("\r\nPassword=\r\n"));
+    EXPECT_TRUE(fileBytes().contains("ana"));
+}
+
+TEST_F(StoreFixture, AClearPasswordStaysInTheFileWhileNoKeyringHoldsIt)
+{
+    UserSettings old;
+    old.Password = QStringLiteral("viejo");
+    ASSERT_TRUE(quibra::config::SaveSettings(path, old));
+    keyring.available = false;
+    store.LoadSettings();
+    EXPECT_EQ(store.settings().Password, QStringLiteral("viejo"));
+    // Removing it now would lose it.
+    EXPECT_TRUE(fileBytes().contains("viejo"));
 }
 
 TEST_F(StoreFixture, WithoutAKeyringPasswordsLiveForTheRunAndTheUserIsToldOnce)
