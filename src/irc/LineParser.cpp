@@ -33,8 +33,11 @@ ParsedLine parseLine(const QString& line)
     p.LineCommand = left(p.LineRest, t - 1);
     p.LineParams = mid1(p.LineRest, t + 1);
 
-    const int at = instr1(line, u'@');
-    const QString host = at == 0 ? line : mid1(line, at + 1);
+    // The sender's host, never past the blank that ends the prefix (a short
+    // host would otherwise take the command with it).
+    const QString prefix = left(line, s - 1);
+    const int at = instr1(prefix, u'@');
+    const QString host = at == 0 ? prefix : mid1(prefix, at + 1);
     const int v = instr1(host, QStringLiteral("virtual"));
     p.LineVirtualIp = left(host, v == 0 ? 6 : v + 6);
 
