@@ -3,14 +3,21 @@
 
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 namespace quibra::platform {
+
+// Whether `address` may go to the desktop: http and https addresses with a
+// host, and "www." addresses taken as https; never a local file, a script or
+// a bare word. `out` (when given) receives the address to open.
+bool isOpenableAddress(const QString& address, QUrl* out = nullptr);
 
 class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    // Opens an address with the desktop's default handler.
+    // Opens a web address with the desktop's default handler; false for any
+    // address isOpenableAddress refuses.
     virtual bool openAddress(const QString& address) = 0;
     // The work area of the primary screen (without task bars and panels).
     virtual QRect workArea() const = 0;

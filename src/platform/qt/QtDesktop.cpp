@@ -9,8 +9,10 @@ namespace quibra::platform::qt {
 
 bool QtDesktop::openAddress(const QString& address)
 {
-    const QUrl url = QUrl::fromUserInput(address);
-    if (!url.isValid())
+    // Every caller's address passes the same check: a profile address run
+    // together with a nick may be anything the nick looks like.
+    QUrl url;
+    if (!isOpenableAddress(address, &url))
         return false;
     return QDesktopServices::openUrl(url);
 }
