@@ -40,4 +40,27 @@ QByteArray encodeWireLine(const QString& line, WireCharset charset)
     return charset == WireCharset::Utf8 ? clean.toUtf8() : toCp1252(clean);
 }
 
+QString fitUtf8(const QString& line, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        const char16_t u = line.at(i).unicode();
+        qsizetype units = 1;
+        qsizetype size = 3;  // also the most a lone surrogate can become
+        if (u < 0x80) {
+            size = 1;
+        } else if (u < 0x800) {
+            size = 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < line.size() && line.at(i + 1).isLowSurrogate()) {
+            size = 4;
+            units = 2;
+        }
+        if (bytes + size > maxBytes)
+            return line.left(i);
+        bytes += size;
+        i += units;
+    }
+    return line;
+}
+
 }  // namespace quibra::text

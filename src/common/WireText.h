@@ -15,4 +15,8 @@ QString decodeWireLine(QByteArrayView line, WireCharset fallback = WireCharset::
 // become blanks so that nothing a user or a peer typed can start a new command.
 QByteArray encodeWireLine(const QString& line, WireCharset charset = WireCharset::Utf8);
 
+// The longest head of `line` that takes at most `maxBytes` bytes in UTF-8,
+// cut between characters; `line` itself when it fits.
+QString fitUtf8(const QString& line, qsizetype maxBytes);
+
 }  // namespace quibra::text

@@ -1,6 +1,7 @@
 #include "irc/CommandDispatcher.h"
 
 #include "common/Text.h"
+#include "common/WireText.h"
 #include "irc/Messages.h"
 #include "irc/NumericReplies.h"
 
@@ -78,7 +79,10 @@ void CommandDispatcher::answerPing(const QString& line)
     if (!isPing)
         return;
     const int at = instr1(line, kPing);
-    context_.send(QStringLiteral("PONG ") + right(line, int(line.size()) - at - 4));
+    // A server reads at most 512 bytes of a line, CR LF included: a longer
+    // token is cut rather than sent whole (a flood of them would pile up here).
+    constexpr qsizetype kMaxLineBytes = 512;
+    context_.send(fitUtf8(QStringLiteral("PONG ") + right(line, int(line.size()) - at - 4), kMaxLineBytes - 2));
     context_.display(QStringLiteral("PING? PONG!"));
 }
 

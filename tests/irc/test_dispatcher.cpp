@@ -51,6 +51,45 @@ TEST(Dispatcher, WhatEachLineSendsAndShows)
     }
 }
 
+// A server may read no more than 512 bytes of a line, its CR LF included: a
+// PONG must fit, cut between characters, and a normal one stays as it was.
+TEST(Dispatcher, APongFitsOneLineOfTheWire)
+{
+    const QString a504(504, u'a');
+    struct PongCase {
+        const char* name;
+        QString line;
+        QString pong;
+    };
+    const PongCase cases[] = {
+        {"60 KB token", "PING :" + QString(60000, u'a'), "PONG :" + a504},
+        {"60 KB token after a prefix", ":irc.test PING :" + QString(60000, u'a'), "PONG :" + a504},
+        {"a token that just fits", "PING :" + a504, "PONG :" + a504},
+        {"one byte too many", "PING :" + a504 + "b", "PONG :" + a504},
+        {"two-byte letter across the cut", "PING :" + QString(503, u'a') + QString(10, u'\u00f1'),
+         "PONG :" + QString(503, u'a')},
+        {"three-byte sign ending at the cut", "PING :" + QString(501, u'a') + QStringLiteral("\u20acx"),
+         "PONG :" + QString(501, u'a') + QStringLiteral("\u20ac")},
+        {"four-byte character across the cut", "PING :" + QString(502, u'a') + QStringLiteral("\U0001F600\U0001F600"),
+         "PONG :" + QString(502, u'a')},
+        {"four-byte character ending at the cut",
+         "PING :" + QString(500, u'a') + QStringLiteral("\U0001F600\U0001F600"),
+         "PONG :" + QString(500, u'a') + QStringLiteral("\U0001F600")},
+        {"normal ping with accents and blanks, byte for byte", QStringLiteral("PING :\u00f1and\u00fa 123  "),
+         QStringLiteral("PONG :\u00f1and\u00fa 123  ")},
+        {"normal ping without colon", "PING irc.test", "PONG irc.test"},
+    };
+    for (const PongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingContext context;
+        CommandDispatcher dispatcher(context);
+        dispatcher.processCommand(c.line);
+        ASSERT_EQ(context.sent.size(), 1);
+        EXPECT_EQ(context.sent[0], c.pong);
+        EXPECT_LE(context.sent[0].toUtf8().size() + 2, 512);
+    }
+}
+
 TEST(Dispatcher, TableHasNoDuplicateWords)
 {
     QStringList words;
