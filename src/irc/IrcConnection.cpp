@@ -10,7 +10,7 @@ using platform::BoxIcon;
 IrcConnection::IrcConnection(platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
                              ConnectionState& state, QObject* parent)
     : QObject(parent), socket_(socket), clock_(clock), dialogs_(dialogs), state_(state),
-      sendQueue_(clock, this, [this](const QByteArray& line) { return socket_.write(line); })
+      sendQueue_(clock, this, [this](const QByteArray& line) { return writeLine(line); })
 {
     connect(&socket_, &platform::Socket::connected, this, &IrcConnection::sockIRC_Connect);
     connect(&socket_, &platform::Socket::readyRead, this, &IrcConnection::sockIRC_DataArrival);
@@ -34,8 +34,10 @@ bool IrcConnection::ConnectarChat()
     ++generation_;
     framer_.reset();
     queue_.clear();
+    queuedBytes_ = 0;
     sendQueue_.clear();
     backlogToldOnce_ = false;
+    closedForUnreadOutput_ = false;
     joinAwaitsWelcome_ = false;
 
     const quint16 port = quint16(state_.CurrentPort);
@@ -81,11 +83,26 @@ bool IrcConnection::send(const QString& msg)
             }
             return false;
         case SendQueue::Result::WriteFailed:
+            if (closedForUnreadOutput_)
+                return false;
             break;
         }
     }
     dialogs_.messageBox({QStringLiteral("Ha Ocurrido Un Error al intentar enviar el mensaje. \r\nEstas Desconectado!"),
                          QStringLiteral("Error"), BoxIcon::Information, BoxButtons::Ok});
+    return false;
+}
+
+bool IrcConnection::writeLine(const QByteArray& line)
+{
+    if (socket_.bytesToWrite() + line.size() <= kMaxUnsentBytes)
+        return socket_.write(line);
+    // The server does not read what we send: every further line would only
+    // grow our memory. Whatever waits on either side goes with the connection.
+    closedForUnreadOutput_ = true;
+    closeSocket();
+    display(QStringLiteral("<!> El servidor no lee lo que enviamos (mas de 1 MiB pendiente): conexion cerrada."));
+    emit socketFailed();
     return false;
 }
 
@@ -110,6 +127,7 @@ void IrcConnection::closeSocket()
     joinAwaitsWelcome_ = false;
     socket_.close();
     queue_.clear();
+    queuedBytes_ = 0;
     sendQueue_.clear();
     state_.IsConnected = false;
 }
@@ -136,9 +154,9 @@ void IrcConnection::joinMainRoom(quint64 generation)
 
 void IrcConnection::sockIRC_DataArrival()
 {
-    // Enough work queued: leave the rest in the socket (and the kernel) until
-    // the queue drains, so a flood cannot fill our memory.
-    if (queue_.size() < kHighWater) {
+    // Enough work queued, in lines or in bytes: leave the rest in the socket
+    // (and the kernel) until the queue drains, so a flood cannot fill our memory.
+    if (!queueFull()) {
         refill();
         // A continuation already waits for its turn: one slice per turn.
         if (!drainScheduled_)
@@ -155,8 +173,10 @@ bool IrcConnection::refill()
     framer_.feed(socket_.readAll(), result);
     for (int i = 0; i < result.overflows; ++i)
         display(QStringLiteral("<!> Linea recibida demasiado larga (mas de 64 KiB): descartada."));
-    for (QByteArray& line : result.lines)
+    for (QByteArray& line : result.lines) {
+        queuedBytes_ += line.size();
         queue_.push_back(std::move(line));
+    }
     return !queue_.empty();
 }
 
@@ -172,6 +192,7 @@ void IrcConnection::drainQueue()
         // lets events run can neither lose nor repeat it.
         const QByteArray bytes = std::move(queue_.front());
         queue_.pop_front();
+        queuedBytes_ -= bytes.size();
         if (lineHandler_)
             lineHandler_(text::decodeWireLine(bytes));
         if (generation != generation_)

@@ -26,6 +26,14 @@ public:
     // Records the user's trust; false when it could not be kept on disk.
     using TrustFn = std::function<bool(const QString& host, quint16 port, const QString& fingerprint)>;
 
+    // Output the socket may hold unsent: past it the server is not reading
+    // what we send (a PING flood answered into a closed window), and we leave.
+    static constexpr qint64 kMaxUnsentBytes = 1 << 20;
+    // Received lines waiting to be handled, in bytes, before the socket is
+    // left alone: 4,096 lines of the protocol's 512 bytes hold 2 MiB, so only
+    // lines far longer than a server sends reach it (64 of 64 KiB).
+    static constexpr qsizetype kHighWaterBytes = 4 << 20;
+
     IrcConnection(platform::Socket& socket, platform::Clock& clock, platform::Dialogs& dialogs,
                   ConnectionState& state, QObject* parent = nullptr);
 
@@ -50,6 +58,7 @@ public:
     // Longest time spent handling received lines before yielding to the event loop.
     void setSliceBudgetMs(int ms) { sliceBudgetMs_ = ms; }
     qsizetype queuedLines() const { return qsizetype(queue_.size()); }
+    qsizetype queuedBytes() const { return queuedBytes_; }
     bool socketConnected() const { return socket_.isConnected(); }
     // Ends the connection without notices (the connection dialog changes server).
     void closeSocket();
@@ -69,6 +78,9 @@ private:
     void certificateRejected(const QString& reasons, const QString& fingerprint);
     void joinMainRoom(quint64 generation);
     void drainQueue();
+    bool queueFull() const { return queue_.size() >= kHighWater || queuedBytes_ >= kHighWaterBytes; }
+    // Every line we send leaves through here.
+    bool writeLine(const QByteArray& line);
     // Moves the socket's pending bytes into the queue; true when lines wait.
     bool refill();
     void display(const QString& text);
@@ -86,6 +98,9 @@ private:
     bool backlogToldOnce_ = false;
     LineFramer framer_;
     std::deque<QByteArray> queue_;
+    qsizetype queuedBytes_ = 0;
+    // The last connection ended because the server did not read: the console said so.
+    bool closedForUnreadOutput_ = false;
     quint64 generation_ = 0;
     // The one-second join found us not yet welcomed: it goes after the welcome.
     bool joinAwaitsWelcome_ = false;

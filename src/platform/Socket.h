@@ -29,6 +29,8 @@ public:
     // Everything received and not yet read.
     virtual QByteArray readAll() = 0;
     virtual qint64 bytesAvailable() const = 0;
+    // Bytes written and not yet handed to the network (the peer may not be reading).
+    virtual qint64 bytesToWrite() const = 0;
     virtual bool isConnected() const = 0;
     // The local address of the connection as dotted text.
     virtual QString localAddress() const = 0;

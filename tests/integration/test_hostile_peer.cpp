@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef __GLIBC__
@@ -482,6 +483,53 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     std::printf("RSS growth MB: %.1f\n", growthMb);
 #ifndef QUIBRA_UNDER_ASAN
     EXPECT_LT(growthMb, 150.0);
+#endif
+}
+
+TEST_F(HostilePeerFixture, APingFloodNobodyReadsEndsTheConnectionWithBoundedMemory)
+{
+    // The server stops reading and floods PINGs with long tokens: every answer
+    // stays on our side, and the client has to give up before it grows.
+    server.stopReading();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    const qint64 before = residentKiB();
+    const QByteArray token(16 * 1024, 't');
+    QByteArray batch;
+    for (int i = 0; i < 32; ++i)
+        batch += "PING :" + QByteArray::number(i) + token + "\r\n";
+    constexpr qint64 kMostFlood = qint64(512) << 20;
+    qint64 flooded = 0;
+    qint64 mostUnsent = 0;
+    qint64 peak = before;
+    int turns = 0;
+    waitFor(
+        [&] {
+            mostUnsent = std::max(mostUnsent, socket.bytesToWrite());
+            if (++turns % 16 == 0)
+                peak = std::max(peak, residentKiB());
+            if (!frm.isConnected() || flooded >= kMostFlood)
+                return true;
+            // The server's own backlog stays small: what grows is the client's.
+            if (server.unsentBytes() < (1 << 20)) {
+                server.sendRaw(batch);
+                flooded += batch.size();
+            }
+            return false;
+        },
+        120000);
+    peak = std::max(peak, residentKiB());
+    std::printf("PING flood: %.1f MB sent, most unsent by the client %.1f KiB, RSS before %.1f MB, peak %.1f MB\n",
+                double(flooded) / 1048576.0, double(mostUnsent) / 1024.0, double(before) / 1024.0,
+                double(peak) / 1024.0);
+    EXPECT_FALSE(frm.isConnected());
+    EXPECT_LE(mostUnsent, irc::IrcConnection::kMaxUnsentBytes);
+    EXPECT_TRUE(consoleHas(QStringLiteral("mas de 1 MiB pendiente")));
+    EXPECT_TRUE(mainViewShows(QStringLiteral("<b>Desconectado</b>")));
+    EXPECT_TRUE(dialogs.boxes.empty());
+#ifndef QUIBRA_UNDER_ASAN
+    EXPECT_LT(double(peak - before) / 1024.0, 64.0);
 #endif
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quibra;
 using test::FakeClock;
 using test::FakeDialogs;
@@ -16,6 +18,8 @@ using test::FakeSocket;
 namespace {
 
 const QString kSendError = QStringLiteral("Ha Ocurrido Un Error al intentar enviar el mensaje. \r\nEstas Desconectado!");
+const QString kUnreadOutput =
+    QStringLiteral("<!> El servidor no lee lo que enviamos (mas de 1 MiB pendiente): conexion cerrada.");
 
 struct ConnectionFixture : ::testing::Test {
     FakeSocket socket;
@@ -234,6 +238,84 @@ TEST_F(ConnectionFixture, BigBurstsAreHandledInSlicesInOrder)
         EXPECT_EQ(lines[i], QString::number(i));
 }
 
+TEST_F(ConnectionFixture, LongLinesAreReadNoFurtherThanTheByteBoundAndAllArriveInOrder)
+{
+    connectNow();
+    connection.setSliceBudgetMs(5);
+    socket.setReadLimit(1 << 20);  // what the real socket's read buffer holds
+    qsizetype mostQueued = 0;
+    connection.setLineHandler([this, &mostQueued](const QString& l) {
+        lines.append(l.left(l.indexOf(u' ')));
+        mostQueued = std::max(mostQueued, connection.queuedBytes());
+        clock.advance(5);  // each line takes a whole slice
+    });
+    constexpr int kLines = 200;  // far under the bound in lines
+    const QByteArray pad(64 * 1024 - 16, 'x');
+    QByteArray burst;
+    for (int i = 0; i < kLines; ++i)
+        burst += QByteArray::number(i) + ' ' + pad + "\r\n";
+    // The lines arrive faster than they are handled: many reads before the window's next turn.
+    constexpr qsizetype kChunk = 256 * 1024;
+    socket.deliverInChunks(burst, kChunk);
+    const qsizetype bound = irc::IrcConnection::kHighWaterBytes;
+    EXPECT_GE(connection.queuedBytes(), bound);
+    EXPECT_LE(connection.queuedBytes(), bound + kChunk);
+    EXPECT_GT(socket.bytesAvailable(), 0) << "the rest waits in the socket";
+    for (int turn = 0; turn < 100000 && (connection.queuedLines() > 0 || socket.bytesAvailable() > 0); ++turn)
+        clock.runDue();
+    EXPECT_LE(mostQueued, bound + kChunk);
+    ASSERT_EQ(lines.size(), kLines);
+    for (int i = 0; i < kLines; ++i)
+        EXPECT_EQ(lines[i], QString::number(i));
+    EXPECT_EQ(connection.queuedBytes(), 0);
+}
+
+TEST_F(ConnectionFixture, UnsentOutputPastTheBoundEndsTheConnection)
+{
+    const QString line = QStringLiteral("PONG :irc.example.net");
+    const qint64 bytes = line.size() + 2;
+    const qint64 bound = irc::IrcConnection::kMaxUnsentBytes;
+    struct Case {
+        const char* name;
+        qint64 unsent;  // what the socket holds before the line
+        bool closes;
+    };
+    const Case cases[] = {
+        {"nothing waits", 0, false},
+        {"the line fills the bound exactly", bound - bytes, false},
+        {"one byte past the bound", bound - bytes + 1, true},
+        {"far past the bound", 64 * bound, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        socket.setBytesToWrite(0);
+        connectNow();
+        socket.clearSent();
+        console.clear();
+        dialogs.boxes.clear();
+        errors = 0;
+        socket.setBytesToWrite(c.unsent);
+        EXPECT_EQ(connection.send(line), !c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(socket.sentLines(), QStringList{line});
+            EXPECT_TRUE(state.IsConnected);
+            EXPECT_TRUE(console.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(socket.written().isEmpty());
+        EXPECT_EQ(socket.state(), FakeSocket::State::Closed);
+        EXPECT_FALSE(state.IsConnected);
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(console, QStringList{kUnreadOutput});
+        EXPECT_TRUE(dialogs.boxes.empty()) << "the console says why; no box on top";
+        // Nothing more goes out on that connection.
+        socket.setBytesToWrite(0);
+        connection.send(QStringLiteral("PRIVMSG #sala :sigo"));
+        clock.advance(60000);
+        EXPECT_TRUE(socket.written().isEmpty());
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -342,6 +424,40 @@ TEST_F(RegistrationFixture, A451IsAnsweredAsARefusedNickOnlyOnceRegistrationIsOv
     }
 }
 
+TEST_F(RegistrationFixture, APongOnTheWireFitsOneServerLine)
+{
+    struct Case {
+        const char* name;
+        QByteArray ping;
+        QByteArray pong;
+    };
+    const Case cases[] = {
+        {"60 KB token", "PING :" + QByteArray(60000, 'x') + "\r\n", "PONG :" + QByteArray(504, 'x') + "\r\n"},
+        {"normal ping", "PING :irc.test\r\n", "PONG :irc.test\r\n"},
+        {"prefixed ping", ":irc.test PING :1234567890\r\n", "PONG :1234567890\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connectNow();
+        socket.deliver(c.ping);
+        EXPECT_EQ(socket.written(), c.pong);
+        EXPECT_LE(socket.written().size(), 512);
+    }
+}
+
+TEST_F(RegistrationFixture, LinesBehindAnAnswerThatWouldOverflowAreNotHandled)
+{
+    connectNow();
+    socket.setBytesToWrite(irc::IrcConnection::kMaxUnsentBytes);
+    socket.deliver("PING :uno\r\nPING :dos\r\n:irc.test 001 pepe :tarde\r\n");
+    EXPECT_TRUE(socket.written().isEmpty());
+    // The first PING ended the connection; what came behind it died with it,
+    // and no answer tries the closed socket (one box per PING otherwise).
+    EXPECT_EQ(context.shown, QStringList{QStringLiteral("PING? PONG!")});
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_FALSE(state.IsConnected);
+}
+
 }  // namespace
 
 namespace {
@@ -429,6 +545,21 @@ TEST_F(PacingFixture, AWriteFailingLaterDropsTheRestQuietly)
     clock.advance(60000);
     EXPECT_EQ(connection.sendQueue().waiting(), 0u);
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(PacingFixture, AWaitingLineThatWouldOverflowTheSocketEndsTheConnection)
+{
+    say(0, 6);  // three go at once, three wait
+    socket.clearSent();
+    console.clear();
+    socket.setBytesToWrite(irc::IrcConnection::kMaxUnsentBytes);
+    clock.advance(60000);
+    EXPECT_TRUE(socket.written().isEmpty());
+    EXPECT_EQ(connection.sendQueue().waiting(), 0u);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(console, QStringList{kUnreadOutput});
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_FALSE(state.IsConnected);
 }
 
 }  // namespace

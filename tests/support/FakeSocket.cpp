@@ -46,6 +46,11 @@ bool FakeSocket::write(const QByteArray& bytes)
 QByteArray FakeSocket::readAll()
 {
     QByteArray out;
+    if (readLimit_ > 0 && inbox_.size() > readLimit_) {
+        out = inbox_.first(readLimit_);
+        inbox_.remove(0, readLimit_);
+        return out;
+    }
     out.swap(inbox_);
     return out;
 }

@@ -21,6 +21,7 @@ public:
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
     qint64 bytesAvailable() const override { return inbox_.size(); }
+    qint64 bytesToWrite() const override { return bytesToWrite_; }
     bool isConnected() const override { return state_ == State::Connected; }
     QString localAddress() const override { return localAddress_; }
 
@@ -36,6 +37,11 @@ public:
     void setConnectResult(bool ok) { connectResult_ = ok; }
     void setWriteResult(bool ok) { writeResult_ = ok; }
     void setLocalAddress(const QString& address) { localAddress_ = address; }
+    // What the socket claims still waits to go out (the peer is not reading).
+    void setBytesToWrite(qint64 bytes) { bytesToWrite_ = bytes; }
+    // readAll() gives at most this many bytes, as a socket whose read buffer
+    // holds that much (0: everything received).
+    void setReadLimit(qsizetype bytes) { readLimit_ = bytes; }
 
     State state() const { return state_; }
     QString host() const { return host_; }
@@ -60,6 +66,8 @@ private:
     QString localAddress_ = QStringLiteral("192.168.1.33");
     QByteArray written_;
     QByteArray inbox_;
+    qint64 bytesToWrite_ = 0;
+    qsizetype readLimit_ = 0;
 };
 
 }  // namespace quibra::test

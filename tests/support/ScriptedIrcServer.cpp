@@ -23,7 +23,17 @@ void ScriptedIrcServer::onNewConnection()
         client_ = next;
         partial_.clear();
         connect(next, &QTcpSocket::readyRead, this, &ScriptedIrcServer::onReadyRead);
+        if (!reading_)
+            next->setReadBufferSize(1);
     }
+}
+
+void ScriptedIrcServer::stopReading()
+{
+    reading_ = false;
+    // A full read buffer makes Qt stop taking bytes from the kernel.
+    if (client_)
+        client_->setReadBufferSize(1);
 }
 
 void ScriptedIrcServer::sendRaw(const QByteArray& bytes)
@@ -41,7 +51,7 @@ void ScriptedIrcServer::sendLine(const QString& line)
 
 void ScriptedIrcServer::onReadyRead()
 {
-    if (!client_ || sender() != client_)
+    if (!client_ || sender() != client_ || !reading_)
         return;
     partial_ += client_->readAll();
     qsizetype at;

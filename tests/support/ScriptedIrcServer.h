@@ -25,6 +25,14 @@ public:
     // Answers NICK/USER with a welcome and echoes JOINs with a names reply (on by default).
     void setAutoRegister(bool on) { autoRegister_ = on; }
 
+    // From now on nothing more is read from the client: what it sends piles
+    // up in the kernel's buffers and then in the client.
+    void stopReading();
+    // A client is connected and has not hung up.
+    bool hasClient() const { return client_ && client_->state() == QAbstractSocket::ConnectedState; }
+    // What the server has written and the client has not yet taken.
+    qint64 unsentBytes() const { return client_ ? client_->bytesToWrite() : 0; }
+
     void sendRaw(const QByteArray& bytes);
     // Sends `line` as UTF-8 with CR LF appended.
     void sendLine(const QString& line);
@@ -47,6 +55,7 @@ private:
     QStringList lines_;
     QString nick_;
     bool autoRegister_ = true;
+    bool reading_ = true;
 };
 
 }  // namespace quibra::test

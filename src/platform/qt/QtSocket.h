@@ -17,6 +17,7 @@ public:
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
     qint64 bytesAvailable() const override { return socket_.bytesAvailable(); }
+    qint64 bytesToWrite() const override { return socket_.bytesToWrite(); }
     bool isConnected() const override;
     QString localAddress() const override;
 
