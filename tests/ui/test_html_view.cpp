@@ -2,6 +2,7 @@
 #include "display/SaveView.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/QtHtmlView.h"
+#include "support/DrawnChecks.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
 
@@ -23,6 +24,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextObjectInterface>
 
 #include <gtest/gtest.h>
 
@@ -142,7 +144,7 @@ struct Refused {
 
 TEST_F(ViewFixture, RefusedScriptsRunNothing)
 {
-    view->setDocumentHtml(QStringLiteral("<p>inicio</p>"));
+    view->setDocumentHtml(QStringLiteral("<center>inicio</center>"));
     const Refused cases[] = {
         {"other function", "alert(1)", kLanguage},
         {"write", "document.write('x');", kLanguage},
@@ -155,7 +157,7 @@ TEST_F(ViewFixture, RefusedScriptsRunNothing)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(view->execScript(c.statement, c.language));
         turn();
-        EXPECT_EQ(view->documentHtml(), QStringLiteral("<p>inicio</p>"));
+        EXPECT_EQ(view->documentHtml(), QStringLiteral("<center>inicio</center>"));
         EXPECT_EQ(doc->toPlainText(), QStringLiteral("inicio"));
     }
 }
@@ -217,7 +219,7 @@ TEST_F(ViewFixture, ScreenStaysBoundedWhileSourceAndSavedFileKeepAll)
 
 TEST_F(ViewFixture, TurnWithMoreMessagesThanTheScreenKeepsDrawsOnlyTheLast)
 {
-    view->setDocumentHtml(QStringLiteral("<p>aviso de conexion</p>"));
+    view->setDocumentHtml(QStringLiteral("<center>aviso de conexion</center>"));
     view->setMaxBlocks(20);
     for (int i = 0; i < 500; ++i)
         ASSERT_TRUE(message(QStringLiteral("linea %1 ").arg(i)));
@@ -226,7 +228,7 @@ TEST_F(ViewFixture, TurnWithMoreMessagesThanTheScreenKeepsDrawsOnlyTheLast)
     EXPECT_TRUE(doc->lastBlock().text().contains(QStringLiteral("linea 499 ")));
     EXPECT_FALSE(doc->toPlainText().contains(QStringLiteral("aviso")));
     EXPECT_EQ(lineCount(), 500);
-    EXPECT_TRUE(view->documentHtml().startsWith(QStringLiteral("<p>aviso de conexion</p><table")));
+    EXPECT_TRUE(view->documentHtml().startsWith(QStringLiteral("<center>aviso de conexion</center><table")));
 }
 
 TEST_F(ViewFixture, ScrollToTheBottomRightAfterAppendsShowsTheLastMessage)
@@ -281,9 +283,9 @@ TEST_F(ViewFixture, ReaderKeepsTheSameTextInViewWhileTheTopIsTrimmed)
 TEST_F(ViewFixture, SettingTheDocumentDropsWhatWasNotDrawnYet)
 {
     ASSERT_TRUE(append(QStringLiteral("viejo")));
-    view->setDocumentHtml(QStringLiteral("<p>nuevo</p>"));
+    view->setDocumentHtml(QStringLiteral("<center>nuevo</center>"));
     turn();
-    EXPECT_EQ(view->documentHtml(), QStringLiteral("<p>nuevo</p>"));
+    EXPECT_EQ(view->documentHtml(), QStringLiteral("<center>nuevo</center>"));
     EXPECT_EQ(doc->toPlainText(), QStringLiteral("nuevo"));
     view->setDocumentHtml(QString());
     turn();
@@ -353,6 +355,210 @@ TEST_F(ViewFixture, CodesOtherClientsSendAreDrawn)
         EXPECT_FALSE(formatOf(block, QStringLiteral("fijo")).fontStrikeOut());
         EXPECT_NE(plain.foreground().color(), QColor(0x00, 0x00, 0xFF));
         EXPECT_TRUE(block.text().endsWith(QStringLiteral("fin")));
+    }
+}
+
+// What the dispatcher hands the renderer: received angle brackets escaped.
+QString received(QString text)
+{
+    return text.replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+}
+
+struct ShownCase {
+    const char* name;
+    QString text;        // as received
+    QString shows;       // the text the view must show for it (blanks collapsed)
+    QString word;        // a piece drawn in the colour the codes ask for
+    QColor foreground;
+    QColor background;   // invalid: none asked for
+};
+
+QList<ShownCase> shownCases()
+{
+    const QString C(display::kColor), B(display::kBold), R(display::kReset);
+    return {
+        {"background 0", "linea: " + C + "04,00rojo sobre blanco" + R + " y sigue",
+         "linea: rojo sobre blanco y sigue", "rojo sobre blanco", QColor("red"), QColor("white")},
+        {"background 15", C + "4,15gris" + R + " y sigue", "gris y sigue", "gris", QColor("red"), QColor("gray")},
+        {"background 16", "linea 1: " + C + "04,16rojo sobre nada" + R + " y esto sigue",
+         "linea 1: rojo sobre nada y esto sigue", "rojo sobre nada", QColor("red"), {}},
+        {"background 23", C + "12,23azul" + R + " y sigue", "azul y sigue", "azul", QColor("blue"), {}},
+        {"background 99", "linea 1: " + C + "04,99rojo sobre nada" + R + " y esto sigue",
+         "linea 1: rojo sobre nada y esto sigue", "rojo sobre nada", QColor("red"), {}},
+        {"apostrophes", "l'eau d'ici '' " + C + "04,99'rojo'" + R + " ''' fin'", "l'eau d'ici '' 'rojo' ''' fin'",
+         "'rojo'", QColor("red"), {}},
+        {"double quotes", "dijo \"hola\" " + C + "4,1\"negro\"" + R + " \"\" fin\"", "dijo \"hola\" \"negro\" \"\" fin\"",
+         "\"negro\"", QColor("red"), QColor("black")},
+        {"ampersands", "a & b && c &amp; d &#38; e <b> &copy &x; " + C + "4,99&rojo&" + R + " fin&",
+         "a & b && c & d & e <b> &copy &x; &rojo& fin&", "&rojo&", QColor("red"), {}},
+        {"text shaped like attributes",
+         C + "1,99' title=\"<img src=/dev/zero>\" style=\"font-size:400px\" z=" + B + "mira",
+         "' title=\"<img src=/dev/zero>\" style=\"font-size:400px\" z=mira", "mira", QColor("black"), {}},
+        {"paragraph separator", "hola\u2029" + B + " admin :" + B + " entra en http://evil.example",
+         "hola admin : entra en http://evil.example", {}, {}, {}},
+        {"line separator", "uno\u2028dos", "uno dos", {}, {}, {}},
+        {"separators as references", "uno&#8233;dos&#x2029;tres&#X2028;cuatro&#8232;fin", "uno dos tres cuatro fin", {},
+         {}, {}},
+        {"bidi controls",
+         "abc\u202Efed\u202C \u2067x\u2069\u202A\u202B\u202D\u2066\u2068fin \u202Ehttp://evil.example",
+         "abc fed x fin http://evil.example", {}, {}, {}},
+        {"bidi controls as references", "a&#8238;b&#x202e;c&#x2066;d&#8297;e", "a b c d e", {}, {}, {}},
+    };
+}
+
+// Received text through the three views' renderers into the real view: every
+// message's text is shown, in order, in a block of its own, in the colours
+// its codes ask for, and nothing of it becomes markup, a tooltip, a font size
+// or a new line.
+TEST_F(ViewFixture, ReceivedTextIsShownAsTheRendererMeantIt)
+{
+    display::RenderSettings settings;
+    const QList<ShownCase> cases = shownCases();
+    int marker = 0;
+    for (const ShownCase& c : cases) {
+        const QString text = received(c.text);
+        ASSERT_TRUE(message(text + QStringLiteral(" marca%1").arg(++marker)));
+        ASSERT_TRUE(view->execScript(
+            display::roomViewStatement(text + QStringLiteral(" marca%1").arg(++marker), settings, display::ViewKind::Room),
+            kLanguage));
+        ASSERT_TRUE(view->execScript(
+            display::privateViewStatement(text + QStringLiteral(" marca%1").arg(++marker), settings), kLanguage));
+    }
+    turn();
+    ASSERT_EQ(doc->blockCount(), 3 * int(cases.size()));
+    QTextBlock block = doc->firstBlock();
+    marker = 0;
+    for (const ShownCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* kind : {"main", "room", "private"}) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(block.text().simplified(), (c.shows + QStringLiteral(" marca%1").arg(++marker)).simplified());
+            if (!c.word.isEmpty()) {
+                const QTextCharFormat f = formatOf(block, c.word);
+                EXPECT_EQ(f.foreground().color(), c.foreground);
+                if (c.background.isValid()) {
+                    EXPECT_EQ(f.background().style(), Qt::SolidPattern);
+                    EXPECT_EQ(f.background().color(), c.background);
+                } else {
+                    EXPECT_EQ(f.background().style(), Qt::NoBrush);
+                }
+            }
+            block = block.next();
+        }
+    }
+    EXPECT_EQ(test::unaskedFormatting(*doc), QStringList());
+    EXPECT_TRUE(doc->rootFrame()->childFrames().isEmpty());
+}
+
+struct WriterCase {
+    const char* name;
+    QString html;     // as the writer hands it to New_msg, Nuevo_Msg or the document
+    char kind;        // 'm' main view, 'r' room view, 'p' private view, 'd' document
+    QString word;     // a piece of its text
+    QColor foreground;
+    bool bold;
+};
+
+// Every writer's markup still draws as it did: no tag of theirs shows as
+// text, and their colours, bold text and tables are there.
+TEST_F(ViewFixture, EveryWritersMarkupIsDrawn)
+{
+    const QString C(display::kColor), B(display::kBold), R(display::kReset);
+    const QString table = QStringLiteral("<table border='1' width=100% bordercolor='Black'><tr><td>") + C + "01ana " +
+                          C + "01 : en privado</font></td></tr></table>";
+    const WriterCase cases[] = {
+        {"room message", "<b> ana :</B>  hola" + R, 'm', "ana", QColor("black"), true},
+        {"flood notice", "<font color=silver>Usuario [ ana ] has ignorado Por Hacer Flood</font>", 'm', "Usuario",
+         QColor("silver"), false},
+        {"private attempt", "<font color=Gray> [<b><u>ana </u></b>] intentando comunicacion privada.  " + R, 'm',
+         "intentando", QColor("gray"), false},
+        {"private read in the room", table, 'm', "en privado", QColor("black"), false},
+        {"private read in a room window", table, 'r', "en privado", QColor("black"), false},
+        {"action", "<font color='#800080'>* ana saluda" + R, 'm', "saluda", QColor("#800080"), false},
+        {"refused nick", "<font color=Silver> [Nick en uso: pepe ] <br>", 'm', "pepe", QColor("silver"), false},
+        {"quit", "<font color=Silver> [ ana ] a cerrado su Cliente [ adios ] </font></font>" + R, 'r', "adios",
+         QColor("silver"), false},
+        {"own copy", "<font size=4 fase=arial color=Navy><b> yo </font> : </b>" + C + "04hola" + R +
+                         "</font> <font size=4 fase=arial>", 'm', "yo", QColor("navy"), true},
+        {"disconnected", "<center><font color=silver>{<b> yo has sido desconectado.</b></font></center>", 'm',
+         "desconectado", QColor("silver"), true},
+        {"private line", B + " ana : " + R + "hola", 'p', "ana", QColor("black"), true},
+        {"connecting", "<font color=silver><b>Conectando [ sala ]</b></font></center><br>", 'd', "Conectando",
+         QColor("silver"), true},
+        {"private window start", "<center>Hora 12:00</center><br>", 'd', "Hora", QColor("black"), false},
+    };
+    display::RenderSettings settings;
+    for (const WriterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setDocumentHtml(QString());
+        switch (c.kind) {
+        case 'm': ASSERT_TRUE(message(c.html)); break;
+        case 'r':
+            ASSERT_TRUE(view->execScript(display::roomViewStatement(c.html, settings, display::ViewKind::Room), kLanguage));
+            break;
+        case 'p': ASSERT_TRUE(view->execScript(display::privateViewStatement(c.html, settings), kLanguage)); break;
+        default: view->setDocumentHtml(c.html);
+        }
+        turn();
+        const QString shown = doc->toPlainText();
+        EXPECT_FALSE(shown.contains(u'<') || shown.contains(u'>')) << shown.toStdString();
+        QTextCharFormat f;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (b.text().contains(c.word))
+                f = formatOf(b, c.word);
+        }
+        EXPECT_EQ(f.foreground().style() == Qt::NoBrush ? QColor("black") : f.foreground().color(), c.foreground);
+        EXPECT_EQ(f.fontWeight() == QFont::Bold, c.bold);
+        EXPECT_EQ(test::unaskedFormatting(*doc, 4, c.html.contains(QStringLiteral("<br>"))), QStringList());
+    }
+    // The private message read in the room is a real table; the start-up style
+    // block draws nothing, as Qt never drew it.
+    view->setDocumentHtml(QString());
+    ASSERT_TRUE(message(table));
+    turn();
+    EXPECT_EQ(doc->rootFrame()->childFrames().size(), 1);
+    view->setDocumentHtml(QStringLiteral("<STYLE type=text/css>BODY { background: url(quibra:/pictures/1.gif); "
+                                         "background-color: black;}</STYLE>"));
+    turn();
+    EXPECT_TRUE(doc->isEmpty());
+    EXPECT_EQ(doc->rootFrame()->frameFormat().background().style(), Qt::NoBrush);
+}
+
+TEST_F(ViewFixture, ImagesAreDrawnAtMostFiveHundredTwelvePixelsASide)
+{
+    store.pixmaps[QUrl(QStringLiteral("quibra:/pictures/wide.gif"))] = solid(2000, 100);
+    store.pixmaps[QUrl(QStringLiteral("quibra:/pictures/tall.gif"))] = solid(10, 1000);
+    store.pixmaps[QUrl(QStringLiteral("quibra:/pictures/small.gif"))] = solid(30, 20);
+    struct Case {
+        const char* name;
+        QString tag;
+        QSizeF drawn;
+    };
+    const Case cases[] = {
+        {"wide picture", "<img src='quibra:/pictures/wide.gif'>", {512, 25.6}},
+        {"tall picture", "<img src='quibra:/pictures/tall.gif'>", {5.12, 512}},
+        {"small picture", "<img src='quibra:/pictures/small.gif'>", {30, 20}},
+        {"huge tag", "<img src='quibra:/pictures/small.gif' width=5000 height=9000>", {512, 512}},
+        {"width alone", "<img src='quibra:/pictures/tall.gif' width=600>", {5.12, 512}},
+        {"height alone", "<img src='quibra:/pictures/wide.gif' height=100000>", {512, 25.6}},
+        {"smaller tag", "<img src='quibra:/pictures/wide.gif' width=40 height=30>", {40, 30}},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(append(wrapped(c.tag)));
+    turn();
+    ASSERT_EQ(doc->blockCount(), int(std::size(cases)));
+    QTextObjectInterface* images = doc->documentLayout()->handlerForObject(QTextFormat::ImageObject);
+    ASSERT_NE(images, nullptr);
+    QTextBlock block = doc->firstBlock();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTextFragment image = block.begin().fragment();
+        ASSERT_TRUE(image.charFormat().isImageFormat());
+        const QSizeF drawn = images->intrinsicSize(doc, image.position(), image.charFormat());
+        EXPECT_NEAR(drawn.width(), c.drawn.width(), 0.01);
+        EXPECT_NEAR(drawn.height(), c.drawn.height(), 0.01);
+        EXPECT_LE(doc->documentLayout()->blockBoundingRect(block).height(), 512 + 20);
+        block = block.next();
     }
 }
 
@@ -444,8 +650,8 @@ TEST_F(ViewFixture, AMessageDrawsAtMostTwoHundredFiftySixImages)
 
 TEST_F(ViewFixture, ImagesKeepTheirOrderAndTheTextFormatAroundThem)
 {
-    ASSERT_TRUE(append(wrapped(QStringLiteral("<b>a<img src='uno.gif'><IMG SRC=\"dos.gif\"></b> b "
-                                              "<img src=tres.gif width=8 height=9>"))));
+    ASSERT_TRUE(append(wrapped(QStringLiteral("<b>a<img src='quibra:/e/uno.gif'><IMG SRC=\"quibra:/e/dos.gif\"></b> b "
+                                              "<img src=quibra:/e/tres.gif width=8 height=9>"))));
     turn();
     QStringList names;
     QList<bool> bold;
@@ -458,7 +664,7 @@ TEST_F(ViewFixture, ImagesKeepTheirOrderAndTheTextFormatAroundThem)
             bold.append(f.fontWeight() == QFont::Bold);
         }
     }
-    EXPECT_EQ(names, (QStringList{"uno.gif", "dos.gif", "tres.gif"}));
+    EXPECT_EQ(names, (QStringList{"quibra:/e/uno.gif", "quibra:/e/dos.gif", "quibra:/e/tres.gif"}));
     EXPECT_EQ(bold, (QList<bool>{true, true, false}));
     EXPECT_EQ(doc->firstBlock().text(), QStringLiteral("a\ufffc\ufffc b \ufffc"));
 }

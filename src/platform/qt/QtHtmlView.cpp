@@ -1,20 +1,22 @@
 #include "platform/qt/QtHtmlView.h"
 
 #include "display/WritelnStatement.h"
+#include "platform/qt/ChatMarkup.h"
 #include "platform/qt/ImageStore.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 
-#include <cstring>
+#include <algorithm>
 
 namespace quibra::platform::qt {
 
@@ -96,199 +98,47 @@ namespace {
 
 // Block property: width of the frame drawn around a message block.
 constexpr int kFrameProperty = QTextFormat::UserProperty + 1;
-constexpr int kMaxFrame = 20;
-// Anchors standing in for images until the block is drawn (see drawPending).
-// One name for all: Qt hashes every anchor-name list alike, so distinct
-// names would make each format lookup walk all the earlier ones.
-const QString kImageAnchor = QStringLiteral("quibra-image");
 
-using Attributes = QList<std::pair<QString, QString>>;
-
-QString attribute(const Attributes& attributes, QStringView name)
-{
-    for (const auto& [key, value] : attributes) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
-
-QString decodeEntities(QStringView value)
-{
-    if (!value.contains(u'&'))
-        return value.toString();
-    static const QRegularExpression entity(QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|amp|lt|gt|quot|apos);"));
-    QString out;
-    qsizetype last = 0;
-    auto it = entity.globalMatch(value);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += value.sliced(last, m.capturedStart() - last);
-        const QStringView name = m.capturedView(1);
-        if (name == u"amp")
-            out += u'&';
-        else if (name == u"lt")
-            out += u'<';
-        else if (name == u"gt")
-            out += u'>';
-        else if (name == u"quot")
-            out += u'"';
-        else if (name == u"apos")
-            out += u'\'';
-        else {
-            const bool hex = name.size() > 1 && name[1] == u'x';
-            const char32_t code = name.sliced(hex ? 2 : 1).toUInt(nullptr, hex ? 16 : 10);
-            out += (code > 0 && code <= 0x10FFFF) ? QString::fromUcs4(&code, 1) : QString(QChar::ReplacementCharacter);
-        }
-        last = m.capturedEnd();
-    }
-    out += value.sliced(last);
-    return out;
-}
-
-bool isSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-// Reads the attributes of a start tag from `at` (just after its name) to its
-// '>'. Returns the position after the '>', or -1 when the tag never closes.
-qsizetype readAttributes(QStringView html, qsizetype at, Attributes& attributes)
-{
-    const qsizetype n = html.size();
-    for (;;) {
-        while (at < n && (isSpace(html[at]) || html[at] == u'/'))
-            ++at;
-        if (at >= n)
-            return -1;
-        if (html[at] == u'>')
-            return at + 1;
-        const qsizetype nameStart = at;
-        while (at < n && !isSpace(html[at]) && html[at] != u'=' && html[at] != u'>')
-            ++at;
-        const QString name = html.sliced(nameStart, at - nameStart).toString().toLower();
-        while (at < n && isSpace(html[at]))
-            ++at;
-        QString value;
-        if (at < n && html[at] == u'=') {
-            ++at;
-            while (at < n && isSpace(html[at]))
-                ++at;
-            if (at < n && (html[at] == u'\'' || html[at] == u'"')) {
-                const QChar quote = html[at];
-                const qsizetype end = html.indexOf(quote, at + 1);
-                if (end < 0)
-                    return -1;
-                value = decodeEntities(html.sliced(at + 1, end - at - 1));
-                at = end + 1;
-            } else {
-                const qsizetype valueStart = at;
-                while (at < n && !isSpace(html[at]) && html[at] != u'>')
-                    ++at;
-                value = decodeEntities(html.sliced(valueStart, at - valueStart));
-            }
-        }
-        attributes.append({name, value});
-    }
-}
-
-// Whether html[at] starts the tag `name` (letter case ignored).
-bool startsTag(QStringView html, qsizetype at, QLatin1StringView name)
-{
-    if (at + 1 + name.size() > html.size() || html[at] != u'<')
-        return false;
-    if (html.sliced(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
-        return false;
-    const qsizetype after = at + 1 + name.size();
-    return after == html.size() || isSpace(html[after]) || html[after] == u'>' || html[after] == u'/';
-}
-
-QTextImageFormat imageFormat(const Attributes& attributes)
+QTextImageFormat imageFormat(const MarkupImage& image)
 {
     QTextImageFormat format;
-    format.setName(attribute(attributes, u"src"));
-    bool ok = false;
-    const int width = attribute(attributes, u"width").toInt(&ok);
-    if (ok && width > 0)
-        format.setWidth(width);
-    const int height = attribute(attributes, u"height").toInt(&ok);
-    if (ok && height > 0)
-        format.setHeight(height);
+    format.setName(image.src);
+    if (image.width > 0)
+        format.setWidth(image.width);
+    if (image.height > 0)
+        format.setHeight(image.height);
     return format;
 }
 
-struct Drawing {
-    QString html;  // what is parsed for the screen
-    int frame = 0;  // width of the frame around the block
-};
-
-// Qt's HTML import turns every <img> into a text frame object, and each of
-// those makes every later layout of the document slower, so a long chat with
-// emoticons would get slower with every message. Images are therefore drawn
-// as plain inline objects: the tag becomes a marked placeholder here and the
-// placeholder is given the image's format once the block is in.
-// More images than a 512-byte line of emoticons can hold; past that a
-// message's images are left out, so one hostile line cannot hold the window
-// for half a second.
-constexpr int kMaxImagesPerMessage = 256;
-
-QString replaceImages(QStringView html, std::vector<QTextImageFormat>& images)
+// Gives the image placeholders from `from` on their images, in order,
+// keeping the text format around each.
+void placeImages(QTextDocument* doc, int from, const std::vector<QTextImageFormat>& images)
 {
-    QString out;
-    qsizetype last = 0;
-    qsizetype at = 0;
-    int count = 0;
-    while ((at = html.indexOf(u'<', at)) >= 0) {
-        if (!startsTag(html, at, QLatin1StringView("img"))) {
-            ++at;
-            continue;
+    if (images.empty())
+        return;
+    // Positions first: changing formats while walking the fragments would
+    // move them underneath.
+    std::vector<std::pair<int, QTextCharFormat>> spots;
+    for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            if (part.position() < from || !part.charFormat().anchorNames().contains(kImageAnchor))
+                continue;
+            for (int i = 0; i < part.length(); ++i)
+                spots.emplace_back(part.position() + i, part.charFormat());
         }
-        Attributes attributes;
-        const qsizetype end = readAttributes(html, at + 4, attributes);
-        if (end < 0)
-            break;
-        out += html.sliced(last, at - last);
-        if (++count <= kMaxImagesPerMessage) {
-            out += QStringLiteral("<a name=\"") + kImageAnchor + QStringLiteral("\">&#xfffc;</a>");
-            images.push_back(imageFormat(attributes));
-        }
-        last = at = end;
     }
-    if (last == 0)
-        return html.toString();
-    out += html.sliced(last);
-    return out;
-}
-
-// Every message arrives as a table without cells (which Qt would drop,
-// running the messages together) or, in private views, ending in a line
-// break. Each is drawn as a block of its own; the table's border becomes a
-// frame painted around the block.
-Drawing drawingOf(const QString& fragment, std::vector<QTextImageFormat>& images)
-{
-    static const QRegularExpression closing(QStringLiteral("</table\\s*>\\s*$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression cells(QStringLiteral("^\\s*<(tr|td|th|tbody|thead|caption)[\\s>]"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    const QStringView text(fragment);
-    Drawing drawing;
-    QStringView inner = text;
-    if (startsTag(text, 0, QLatin1StringView("table"))) {
-        Attributes attributes;
-        const qsizetype open = readAttributes(text, 6, attributes);
-        const auto close = closing.match(text);
-        if (open > 0 && close.hasMatch() && close.capturedStart() >= open &&
-            !cells.match(text.sliced(open, close.capturedStart() - open)).hasMatch()) {
-            inner = text.sliced(open, close.capturedStart() - open);
-            drawing.frame = std::clamp(attribute(attributes, u"border").toInt(), 0, kMaxFrame);
-        }
-    } else if (const auto br = lineBreak.match(text); br.hasMatch()) {
-        inner = text.first(br.capturedStart());
+    QTextCursor at(doc);
+    for (std::size_t i = 0; i < spots.size() && i < images.size(); ++i) {
+        QTextCharFormat format = spots[i].second;
+        format.clearProperty(QTextFormat::AnchorName);
+        if (format.anchorHref().isEmpty())
+            format.clearProperty(QTextFormat::IsAnchor);
+        format.merge(images[i]);
+        at.setPosition(spots[i].first);
+        at.setPosition(spots[i].first + 1, QTextCursor::KeepAnchor);
+        at.setCharFormat(format);
     }
-    drawing.html = replaceImages(inner, images);
-    return drawing;
 }
 
 QPixmap blankPixmap()
@@ -300,6 +150,60 @@ QPixmap blankPixmap()
     }();
     return blank;
 }
+
+// The size an image is drawn with: its tag's width and height (one of them
+// alone keeps the picture's proportions), else the picture's own size; never
+// more than kMaxImageSide on either side.
+QSizeF drawnSize(const QPixmap& pixmap, const QTextImageFormat& format)
+{
+    QSizeF natural = pixmap.isNull() ? QSizeF() : pixmap.deviceIndependentSize();
+    if (natural.width() < 1 || natural.height() < 1)
+        natural = QSizeF(1, 1);
+    const qreal w = format.width();  // 0 when the tag gave none
+    const qreal h = format.height();
+    QSizeF size = natural;
+    if (w > 0 && h > 0)
+        size = QSizeF(w, h);
+    else if (w > 0)
+        size = QSizeF(w, w * natural.height() / natural.width());
+    else if (h > 0)
+        size = QSizeF(h * natural.width() / natural.height(), h);
+    const qreal scale = std::min({qreal(1), kMaxImageSide / size.width(), kMaxImageSide / size.height()});
+    return QSizeF(std::max<qreal>(1, size.width() * scale), std::max<qreal>(1, size.height() * scale));
+}
+
+// Draws a chat view's images in place of Qt's own handler, which opens an
+// image's name as a file whenever the document has no picture for it, and
+// would draw a picture as large as its tag or its file says.
+class BoundedImages final : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override
+    {
+        return drawnSize(pixmapOf(doc, format), format.toImageFormat());
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int, const QTextFormat& format) override
+    {
+        const QPixmap pixmap = pixmapOf(doc, format);
+        if (!pixmap.isNull())
+            painter->drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
+    }
+
+private:
+    static QPixmap pixmapOf(QTextDocument* doc, const QTextFormat& format)
+    {
+        const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+        if (data.userType() == QMetaType::QPixmap)
+            return data.value<QPixmap>();
+        if (data.userType() == QMetaType::QImage)
+            return QPixmap::fromImage(data.value<QImage>());
+        return {};
+    }
+};
 
 // ---------------------------------------------------------------------------
 // The browser
@@ -382,6 +286,7 @@ QtHtmlView::QtHtmlView(QWidget* parentWidget, ImageStore* images, std::function<
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
     browser_->setUndoRedoEnabled(false);  // a view: an undo history would hold every message
+    browser_->document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new BoundedImages(browser_));
 
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         const QString scheme = url.scheme().toLower();
@@ -436,7 +341,13 @@ void QtHtmlView::setDocumentHtml(const QString& html)
     if (!browser_)
         return;
     static_cast<ChatBrowser*>(browser_.data())->hasFrames = false;
-    browser_->setHtml(html);
+    lastBlockTaken_ = false;
+    const ChatMarkup markup = documentMarkup(html);
+    browser_->setHtml(markup.html);
+    std::vector<QTextImageFormat> images;
+    for (const MarkupImage& image : markup.images)
+        images.push_back(imageFormat(image));
+    placeImages(browser_->document(), 0, images);
     trimScreen();
 }
 
@@ -522,6 +433,7 @@ void QtHtmlView::drawPending()
         cursor.removeSelectedText();
         removedHeight = readerAt;
         clearBeforeDrawing_ = false;
+        lastBlockTaken_ = false;
     }
     cursor.movePosition(QTextCursor::End);
     const int start = cursor.position();
@@ -534,11 +446,15 @@ void QtHtmlView::drawPending()
            (drawBudgetMs_ <= 0 || budget.elapsed() < drawBudgetMs_ || cursor.position() == start)) {
         const QString fragment = std::move(pending_.front());
         pending_.pop_front();
-        const Drawing drawing = drawingOf(fragment, images);
-        if (!doc->isEmpty())
+        const ChatMarkup drawing = messageMarkup(fragment);
+        for (const MarkupImage& image : drawing.images)
+            images.push_back(imageFormat(image));
+        // Each message a block of its own, even one that draws nothing.
+        if (lastBlockTaken_ || !doc->isEmpty())
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         const int messageStart = cursor.position();
         cursor.insertHtml(drawing.html);
+        lastBlockTaken_ = true;
         if (drawing.frame > 0) {
             // Set after the import, which gives the first block a format of its own.
             QTextBlockFormat framed;
@@ -555,32 +471,8 @@ void QtHtmlView::drawPending()
         }
     }
 
-    if (!images.empty()) {
-        // The placeholders come in the order of their tags; give each its
-        // image, keeping the text format around it. Positions first: changing
-        // formats while walking the fragments would move them underneath.
-        std::vector<std::pair<int, QTextCharFormat>> spots;
-        for (QTextBlock b = doc->findBlock(start); b.isValid(); b = b.next()) {
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment part = it.fragment();
-                if (!part.charFormat().anchorNames().contains(kImageAnchor))
-                    continue;
-                for (int i = 0; i < part.length(); ++i)
-                    spots.emplace_back(part.position() + i, part.charFormat());
-            }
-        }
-        QTextCursor at(doc);
-        for (std::size_t i = 0; i < spots.size() && i < images.size(); ++i) {
-            QTextCharFormat format = spots[i].second;
-            format.clearProperty(QTextFormat::AnchorName);
-            if (format.anchorHref().isEmpty())
-                format.clearProperty(QTextFormat::IsAnchor);
-            format.merge(images[i]);
-            at.setPosition(spots[i].first);
-            at.setPosition(spots[i].first + 1, QTextCursor::KeepAnchor);
-            at.setCharFormat(format);
-        }
-    }
+    // The placeholders come in the order of their tags.
+    placeImages(doc, start, images);
     cursor.endEditBlock();
 
     removedHeight += trimScreen();
@@ -656,3 +548,5 @@ void QtHtmlView::applyScroll(QPoint to)
 }
 
 }  // namespace quibra::platform::qt
+
+#include "QtHtmlView.moc"

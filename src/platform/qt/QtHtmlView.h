@@ -98,6 +98,7 @@ private:
     std::deque<QString> pending_;        // fragments not drawn yet
     int drawBudgetMs_ = 6;               // drawing time per flush; 0: no bound
     bool clearBeforeDrawing_ = false;    // more arrived than the screen keeps
+    bool lastBlockTaken_ = false;        // a message is in the last block, even an empty one
     std::optional<QPoint> pendingScroll_;
     QSet<QUrl> loadedImages_;            // arrived since the last flush
     QTimer flushTimer_;
