@@ -11,6 +11,7 @@
 #include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/NetworkImageStore.h"
 #include "platform/qt/QtSocket.h"
+#include "platform/qt/ResourceGuard.h"
 #include "ui/MainWindowView.h"
 #include "config/FrmOption.h"
 #include "ui/AlertView.h"
@@ -44,6 +45,8 @@ int runClient(int argc, char** argv)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtSpanish);
     ui::applySkin(application);
+    // Rich text never falls back to opening a name it holds as a file.
+    platform::qt::installResourceGuard();
 
     platform::qt::QtSocket socket;
     platform::qt::QtClock clock;

@@ -1,12 +1,16 @@
 #include "app/StatusConsole.h"
 
+#include "common/OneLine.h"
+
 namespace quibra::app {
 
 void StatusConsole::append(const QString& line)
 {
-    const QString kept = line.size() > kMaxLineLength
-                             ? line.left(kMaxLineLength) + QStringLiteral(" [...] (linea recortada)")
-                             : line;
+    // Received text: a separator or bidi control must not split or reorder the line.
+    const QString shown = text::oneLine(line);
+    const QString kept = shown.size() > kMaxLineLength
+                             ? shown.left(kMaxLineLength) + QStringLiteral(" [...] (linea recortada)")
+                             : shown;
     lines_.push_back(kept);
     while (lines_.size() > maxLines_)
         lines_.pop_front();

@@ -1,5 +1,7 @@
 #include "ui/AlertView.h"
 
+#include "ui/PlainText.h"
+
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -86,9 +88,9 @@ AlertView::AlertView(FrmAlert& logic, QWidget* parent) : QWidget(parent), logic_
             logic_->close();
     });
 
-    title_->setText(logic.Label1());
-    body_->setText(logic.Label4());
-    link_->setText(logic.Label2());
+    title_->setText(shownPlain(logic.Label1()));
+    body_->setText(shownPlain(logic.Label4()));
+    link_->setText(shownPlain(logic.Label2()));
 
     connect(&logic, &FrmAlert::changed, this, &AlertView::refresh);
     connect(&logic, &FrmAlert::gone, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "ui/ComposerBar.h"
 #include "ui/ConexionView.h"
+#include "ui/PlainText.h"
 #include "ui/RoomListPanel.h"
 #include "ui/WhoisDialog.h"
 #include "ui/UserListView.h"
@@ -371,7 +372,7 @@ void MainWindowView::refreshBoxes()
     txtNick_->setText(logic_.txtNick());
     txtChannel_->setText(logic_.txtChannel());
     txtPass_->setText(logic_.TxtPass());
-    roomLabel_->setText(logic_.txtChannel());
+    roomLabel_->setText(shownPlain(logic_.txtChannel()));
 }
 
 void MainWindowView::refreshPanels()
@@ -386,7 +387,7 @@ void MainWindowView::refreshPanels()
 
 void MainWindowView::refreshConnection(bool connected)
 {
-    stateLabel_->setText(connected ? QStringLiteral("Conectado a %1").arg(logic_.connection().CurrentServer)
+    stateLabel_->setText(connected ? QStringLiteral("Conectado a %1").arg(shownPlain(logic_.connection().CurrentServer))
                                    : QStringLiteral("Desconectado"));
 }
 

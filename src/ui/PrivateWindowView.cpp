@@ -2,6 +2,7 @@
 
 #include "ui/ConversationMenus.h"
 #include "ui/MessageInput.h"
+#include "ui/PlainText.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -108,7 +109,7 @@ void PrivateWindowView::refreshCaption()
     if (!logic_)
         return;
     setWindowTitle(logic_->caption());
-    header_->setText(logic_->nick());
+    header_->setText(shownPlain(logic_->nick()));
 }
 
 void PrivateWindowView::refreshInput()

@@ -1,5 +1,7 @@
 #include "ui/RoomListPanel.h"
 
+#include "ui/PlainText.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
@@ -78,17 +80,18 @@ QVariant RoomListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
     const Row& r = rows_[std::size_t(index.row())];
+    // Every column comes from the server.
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
-        case 0: return r.room;
-        case 1: return r.users;
-        case 2: return r.topic;
+        case 0: return shownPlain(r.room);
+        case 1: return shownPlain(r.users);
+        case 2: return shownPlain(r.topic);
         }
     }
     if (role == Qt::DecorationRole && index.column() == 0)
         return r.icon == 5 ? inRoom_ : other_;
     if (role == Qt::ToolTipRole && index.column() == 2)
-        return r.topic;
+        return plainToolTip(r.topic);
     return {};
 }
 

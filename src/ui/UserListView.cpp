@@ -1,5 +1,7 @@
 #include "ui/UserListView.h"
 
+#include "ui/PlainText.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -145,13 +147,17 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const
     const conversations::UserEntry& e = list_->at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        // All three come from the server.
+        QString text;
         switch (index.column()) {
-        case 0: return e.nick;
-        case 1: return e.virtualIp;
-        case 2: return e.state;
+        case 0: text = e.nick; break;
+        case 1: text = e.virtualIp; break;
+        case 2: text = e.state; break;
         default: return {};
         }
+        return role == Qt::ToolTipRole ? plainToolTip(text) : shownPlain(text);
+    }
     case Qt::DecorationRole:
         return index.column() == 0 ? QVariant(userIcon(e.icon)) : QVariant();
     case Qt::ForegroundRole:

@@ -1,5 +1,7 @@
 #include "ui/WhoisDialog.h"
 
+#include "ui/PlainText.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -38,13 +40,13 @@ void WhoisDialog::showResult(const irc::IrcContext::Whois& w)
     // Received text: shown as plain text, never as markup.
     for (QLabel* l : {realName_, server_, userHost_, registered_})
         l->setTextFormat(Qt::PlainText);
-    realName_->setText(w.WhoRealName);
-    server_->setText(w.WhoServer);
-    userHost_->setText(w.WhoUserHost);
-    registered_->setText(w.WhoRegistered);
+    realName_->setText(shownPlain(w.WhoRealName));
+    server_->setText(shownPlain(w.WhoServer));
+    userHost_->setText(shownPlain(w.WhoUserHost));
+    registered_->setText(shownPlain(w.WhoRegistered));
     rooms_->clear();
     for (const QString& room : w.WhoChannels.split(QStringLiteral(" | "), Qt::SkipEmptyParts))
-        rooms_->addItem(room.trimmed());
+        rooms_->addItem(shownPlain(room.trimmed()));
     setWindowTitle(QStringLiteral("Quien es ") + w.WhoNick);
     show();
     raise();

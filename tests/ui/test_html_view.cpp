@@ -4,6 +4,7 @@
 #include "platform/qt/QtHtmlView.h"
 #include "support/DrawnChecks.h"
 #include "support/FakeDialogs.h"
+#include "support/OpenWatch.h"
 #include "support/QtPrinters.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -27,11 +28,6 @@
 #include <QTextObjectInterface>
 
 #include <gtest/gtest.h>
-
-#ifdef Q_OS_LINUX
-#include <sys/inotify.h>
-#include <unistd.h>
-#endif
 
 #include <memory>
 
@@ -704,36 +700,6 @@ TEST_F(ViewFixture, LoadResourceAsksOnlyTheStore)
     EXPECT_TRUE(browser->loadResource(QTextDocument::HtmlResource, local).toByteArray().isEmpty());
 }
 
-#ifdef Q_OS_LINUX
-// Names of files opened or read inside a folder while it lives.
-class OpenWatch {
-public:
-    explicit OpenWatch(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK))
-    {
-        inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS);
-    }
-    ~OpenWatch() { ::close(fd_); }
-    QStringList opened() const
-    {
-        QStringList names;
-        alignas(inotify_event) char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
-            for (char* p = buffer; p < buffer + n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(p);
-                if (e->len > 0 && !(e->mask & IN_ISDIR))
-                    names.append(QString::fromLocal8Bit(e->name));
-                p += sizeof(inotify_event) + e->len;
-            }
-        }
-        return names;
-    }
-
-private:
-    int fd_;
-};
-#endif
-
 struct NoStoreFixture : ViewFixture {
     NoStoreFixture() : ViewFixture(false) {}
 };
@@ -751,9 +717,7 @@ TEST_F(NoStoreFixture, LocalFilesNamedInTheDocumentAreNeverRead)
     }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path());  // so that a relative name would find the file
-#ifdef Q_OS_LINUX
-    OpenWatch watch(dir.path());
-#endif
+    test::OpenWatch watch(dir.path());
 
     view->setDocumentHtml(QStringLiteral("<html><head><link rel=stylesheet type=text/css href='%1'>"
                                          "<STYLE type=text/css>BODY { background: url(%2);}</STYLE></head>"
@@ -766,9 +730,7 @@ TEST_F(NoStoreFixture, LocalFilesNamedInTheDocumentAreNeverRead)
     turn();
     browser->viewport()->grab();
 
-#ifdef Q_OS_LINUX
     EXPECT_EQ(watch.opened(), QStringList());
-#endif
     QDir::setCurrent(previous);
     for (const QString& src : sources) {
         SCOPED_TRACE(src.toStdString());

@@ -1,5 +1,7 @@
 #include "platform/qt/QtDialogs.h"
 
+#include "common/OneLine.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -18,7 +20,7 @@ void QtDialogs::messageBox(const MessageBoxRequest& request, std::function<void(
     box->setWindowTitle(request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title);
     // Texts may come from the server: never let a box read them as markup.
     box->setTextFormat(Qt::PlainText);
-    box->setText(request.text);
+    box->setText(text::oneLine(request.text));
     switch (request.icon) {
     case BoxIcon::None: box->setIcon(QMessageBox::NoIcon); break;
     case BoxIcon::Information: box->setIcon(QMessageBox::Information); break;
@@ -50,7 +52,7 @@ void QtDialogs::inputBox(const QString& prompt, const QString& title, const QStr
     auto* dialog = new QInputDialog(parent_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
-    dialog->setLabelText(prompt);
+    dialog->setLabelText(text::oneLine(prompt));
     // The prompt is shown as written, like the message boxes' texts.
     for (QLabel* label : dialog->findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
