@@ -6,8 +6,10 @@
 #include "display/WritelnStatement.h"
 #include "irc/CommandDispatcher.h"
 #include "platform/qt/QtClock.h"
+#include "platform/qt/QtHtmlView.h"
 #include "platform/qt/QtSocket.h"
 #include "support/FakeDesktop.h"
+#include "support/DrawnChecks.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeHtmlView.h"
 #include "support/FakeSecretStore.h"
@@ -16,6 +18,8 @@
 #include "support/WaitFor.h"
 
 #include <QFile>
+#include <QTextBrowser>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -214,80 +218,61 @@ TEST_F(HostilePeerFixture, MalformedLinesLeaveTheClientRunning)
         fragments(*v);
 }
 
-TEST_F(HostilePeerFixture, MarkupInNamesAndTextsIsShownEscaped)
+// Markup a server may put in names and texts.
+QStringList hostileMarkup()
 {
-    session.options.AllowInvitations = true;
-    const QString hostile[] = {
+    return {
         QStringLiteral("<script>alert(1)</script>"),
         QStringLiteral("<img/src=x/onerror=alert(1)>"),
         QStringLiteral("<img src=x onerror=alert(1)>"),
         QStringLiteral("\"><b>"),
         QStringLiteral("&amp;"),
     };
-    for (const QString& h : hostile) {
-        SCOPED_TRACE(h.toStdString());
-        const QStringList lines = {
-            u':' + h + QStringLiteral("!u@h JOIN #sala"),
-            u':' + h + QStringLiteral("!u@h PRIVMSG #sala :") + h,
-            u':' + h + QStringLiteral("!u@h NOTICE prueba :") + h,
-            u':' + h + QStringLiteral("!u@h NICK :") + h + QStringLiteral("2"),
-            QStringLiteral(":ana!u@h KICK #sala ") + h + QStringLiteral("2 :") + h,
-            u':' + h + QStringLiteral("!u@h JOIN #sala"),
-            u':' + h + QStringLiteral("!u@h PART #sala :") + h,
-            u':' + h + QStringLiteral("!u@h QUIT :") + h,
-            QStringLiteral(":irc.test 332 prueba #sala :") + h,
-            QStringLiteral(":ana!u@h TOPIC #sala :") + h,
-            QStringLiteral(":irc.test 353 prueba = #sala :") + h + u' ' + u'@' + h + QStringLiteral(" +") + h,
-            QStringLiteral(":irc.test 366 prueba #sala :End of /NAMES list."),
-            // A room named with markup: its window opens and hears the same.
-            QStringLiteral(":prueba!u@h JOIN #") + h,
-            QStringLiteral(":irc.test 353 prueba = #") + h + QStringLiteral(" :prueba ") + h,
-            u':' + h + QStringLiteral("!u@h PRIVMSG #") + h + QStringLiteral(" :") + h,
-            u':' + h + QStringLiteral("!u@h JOIN #") + h,
-            u':' + h + QStringLiteral("!u@h NICK :") + h + QStringLiteral("3"),
-            QStringLiteral(":ana!u@h KICK #") + h + u' ' + h + QStringLiteral("3 :") + h,
-            u':' + h + QStringLiteral("!u@h PART #") + h + QStringLiteral(" :") + h,
-            // Private message, invitation, room list row, server refusals.
-            u':' + h + QStringLiteral("!u@h PRIVMSG prueba :") + h,
-            u':' + h + QStringLiteral("!u@h INVITE prueba :#") + h,
-            QStringLiteral(":irc.test 322 prueba #") + h + QStringLiteral(" 5 :") + h,
-            QStringLiteral(":irc.test 465 prueba :") + h,
-            QStringLiteral(":irc.test 474 prueba #") + h + QStringLiteral(" :") + h,
-            QStringLiteral(":irc.test 477 prueba #") + h + QStringLiteral(" :") + h,
-        };
-        for (const QString& line : lines)
-            server.sendLine(line);
-        ASSERT_TRUE(answersPing());
-    }
-
-    const QString script = QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;");
-    EXPECT_TRUE(mainViewShows(script));
-    conversations::FrmRoom* room = frm.roomWindows().find(QStringLiteral("<script>alert(1)</script>"));
-    ASSERT_NE(room, nullptr);
-    EXPECT_TRUE(fragments(static_cast<test::FakeHtmlView&>(room->view())).join(QString()).contains(script));
-    conversations::FrmPrivado* conversation = frm.privateWindows().find(QStringLiteral("<script>alert(1)</script>"));
-    ASSERT_NE(conversation, nullptr);
-    EXPECT_TRUE(fragments(static_cast<test::FakeHtmlView&>(conversation->view())).join(QString()).contains(script));
-
-    // No received markup ever reaches a view as a live tag.
-    const QString live[] = {QStringLiteral("<script"), QStringLiteral("<img src=x"), QStringLiteral("<img/src"),
-                            QStringLiteral("\"><b>")};
-    for (test::FakeHtmlView* v : views()) {
-        for (const QString& fragment : fragments(*v)) {
-            for (const QString& tag : live)
-                EXPECT_FALSE(fragment.contains(tag, Qt::CaseInsensitive)) << fragment.toStdString();
-        }
-    }
 }
 
-TEST_F(HostilePeerFixture, FormattingCodesInOddCombinations)
+// Every place a name or a text from the server reaches a view, carrying `h`.
+QStringList markupLines(const QString& h)
+{
+    return {
+        u':' + h + QStringLiteral("!u@h JOIN #sala"),
+        u':' + h + QStringLiteral("!u@h PRIVMSG #sala :") + h,
+        u':' + h + QStringLiteral("!u@h NOTICE prueba :") + h,
+        u':' + h + QStringLiteral("!u@h NICK :") + h + QStringLiteral("2"),
+        QStringLiteral(":ana!u@h KICK #sala ") + h + QStringLiteral("2 :") + h,
+        u':' + h + QStringLiteral("!u@h JOIN #sala"),
+        u':' + h + QStringLiteral("!u@h PART #sala :") + h,
+        u':' + h + QStringLiteral("!u@h QUIT :") + h,
+        QStringLiteral(":irc.test 332 prueba #sala :") + h,
+        QStringLiteral(":ana!u@h TOPIC #sala :") + h,
+        QStringLiteral(":irc.test 353 prueba = #sala :") + h + u' ' + u'@' + h + QStringLiteral(" +") + h,
+        QStringLiteral(":irc.test 366 prueba #sala :End of /NAMES list."),
+        // A room named with markup: its window opens and hears the same.
+        QStringLiteral(":prueba!u@h JOIN #") + h,
+        QStringLiteral(":irc.test 353 prueba = #") + h + QStringLiteral(" :prueba ") + h,
+        u':' + h + QStringLiteral("!u@h PRIVMSG #") + h + QStringLiteral(" :") + h,
+        u':' + h + QStringLiteral("!u@h JOIN #") + h,
+        u':' + h + QStringLiteral("!u@h NICK :") + h + QStringLiteral("3"),
+        QStringLiteral(":ana!u@h KICK #") + h + u' ' + h + QStringLiteral("3 :") + h,
+        u':' + h + QStringLiteral("!u@h PART #") + h + QStringLiteral(" :") + h,
+        // Private message, invitation, room list row, server refusals.
+        u':' + h + QStringLiteral("!u@h PRIVMSG prueba :") + h,
+        u':' + h + QStringLiteral("!u@h INVITE prueba :#") + h,
+        QStringLiteral(":irc.test 322 prueba #") + h + QStringLiteral(" 5 :") + h,
+        QStringLiteral(":irc.test 465 prueba :") + h,
+        QStringLiteral(":irc.test 474 prueba #") + h + QStringLiteral(" :") + h,
+        QStringLiteral(":irc.test 477 prueba #") + h + QStringLiteral(" :") + h,
+    };
+}
+
+// Formatting codes in odd combinations, as message texts.
+QStringList oddCodeTexts()
 {
     const QString C = QString(QChar(3));
     const QString B = QString(QChar(2));
     const QString U = QString(QChar(0x1f));
     const QString I = QString(QChar(0x16));
     const QString R = QString(QChar(0x0f));
-    const QString texts[] = {
+    return {
         C,
         C + u',',
         C + QStringLiteral(",5"),
@@ -315,13 +300,113 @@ TEST_F(HostilePeerFixture, FormattingCodesInOddCombinations)
         QStringLiteral("</table></font></b>"),
         C + QStringLiteral("4") + B + U + I + C + QStringLiteral("12,4") + R + C,
     };
+}
+
+TEST_F(HostilePeerFixture, MarkupInNamesAndTextsIsShownEscaped)
+{
+    session.options.AllowInvitations = true;
+    for (const QString& h : hostileMarkup()) {
+        SCOPED_TRACE(h.toStdString());
+        const QStringList lines = markupLines(h);
+        for (const QString& line : lines)
+            server.sendLine(line);
+        ASSERT_TRUE(answersPing());
+    }
+
+    const QString script = QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;");
+    EXPECT_TRUE(mainViewShows(script));
+    conversations::FrmRoom* room = frm.roomWindows().find(QStringLiteral("<script>alert(1)</script>"));
+    ASSERT_NE(room, nullptr);
+    EXPECT_TRUE(fragments(static_cast<test::FakeHtmlView&>(room->view())).join(QString()).contains(script));
+    conversations::FrmPrivado* conversation = frm.privateWindows().find(QStringLiteral("<script>alert(1)</script>"));
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_TRUE(fragments(static_cast<test::FakeHtmlView&>(conversation->view())).join(QString()).contains(script));
+
+    // No received markup ever reaches a view as a live tag.
+    const QString live[] = {QStringLiteral("<script"), QStringLiteral("<img src=x"), QStringLiteral("<img/src"),
+                            QStringLiteral("\"><b>")};
+    for (test::FakeHtmlView* v : views()) {
+        for (const QString& fragment : fragments(*v)) {
+            for (const QString& tag : live)
+                EXPECT_FALSE(fragment.contains(tag, Qt::CaseInsensitive)) << fragment.toStdString();
+        }
+    }
+}
+
+TEST_F(HostilePeerFixture, FormattingCodesInOddCombinations)
+{
     int n = 0;
-    for (const QString& text : texts)
+    for (const QString& text : oddCodeTexts())
         say(QStringLiteral("ana"), text + QStringLiteral(" marca%1").arg(++n));
     ASSERT_TRUE(answersPing());
     for (int i = 1; i <= n; ++i)
         EXPECT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral(" marca%1").arg(i)); }, 5000)) << i;
     fragments(view);
+}
+
+// The markup and code batches, and lines measured on a real screen, drawn by
+// the real chat view: each message is one block showing its text, in order,
+// with no tooltip, link, font size or line break the renderer did not ask for.
+TEST_F(HostilePeerFixture, MarkupAndCodesAreDrawnAsTheRendererMeantThem)
+{
+    session.options.AllowInvitations = true;
+    for (const QString& h : hostileMarkup()) {
+        for (const QString& line : markupLines(h))
+            server.sendLine(line);
+    }
+    ASSERT_TRUE(answersPing());
+    const QString C = QString(QChar(3));
+    const QString B = QString(QChar(2));
+    const QString R = QString(QChar(0x0f));
+    QStringList texts = oddCodeTexts();
+    texts += {
+        QStringLiteral("linea 1: ") + C + QStringLiteral("04,99rojo sobre nada") + R + QStringLiteral(" y esto sigue"),
+        C + QStringLiteral("1,99' title=\"<img src=/dev/zero>\" style=\"font-size:400px\" z=") + B + QStringLiteral("mira"),
+        QStringLiteral("hola\u2029") + B + QStringLiteral(" admin :") + B + QStringLiteral(" entra en http://evil.example"),
+        QStringLiteral("uno\u2028dos&#8233;tres \u202Eabc\u202C"),
+    };
+    int n = 0;
+    for (const QString& text : texts)
+        say(QStringLiteral("ana"), text + QStringLiteral(" marca%1").arg(++n));
+    ASSERT_TRUE(answersPing());
+    ASSERT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral(" marca%1").arg(n)); }, 5000));
+
+    for (test::FakeHtmlView* fake : views()) {
+        platform::qt::QtHtmlView real;
+        real.setFlushPacing(0, 0);
+        real.setMaxBlocks(0);
+        QTextDocument* doc = qobject_cast<QTextBrowser*>(real.widget())->document();
+        bool first = true;
+        for (const QString& statement : fake->statements) {
+            const QString fragment = display::decodeWritelnStatement(statement).value_or(QString());
+            SCOPED_TRACE(fragment.toStdString());
+            const int before = doc->blockCount();
+            ASSERT_TRUE(real.execScript(statement, display::scriptLanguage()));
+            real.flush();
+            // A private read in the room is a table of its own blocks.
+            if (!fragment.contains(QStringLiteral("<tr>"), Qt::CaseInsensitive)) {
+                EXPECT_EQ(doc->blockCount(), first ? 1 : before + 1);
+            }
+            if (!fragment.contains(QStringLiteral("<br>"), Qt::CaseInsensitive)) {
+                EXPECT_FALSE(doc->lastBlock().text().contains(QChar::LineSeparator));
+            }
+            first = false;
+        }
+        EXPECT_EQ(test::unaskedFormatting(*doc, session.options.FontSize, true), QStringList());
+        if (fake != &view)
+            continue;
+        const QString shown = doc->toPlainText();
+        qsizetype at = 0;
+        for (int i = 1; i <= n; ++i) {
+            const qsizetype next = shown.indexOf(QStringLiteral(" marca%1").arg(i), at);
+            EXPECT_GT(next, at) << "marca" << i;
+            at = std::max(at, next);
+        }
+        for (const QString& text : {QStringLiteral("<script>alert(1)</script>"), QStringLiteral("rojo sobre nada y esto sigue"),
+                                    QStringLiteral("' title=\"<img src=/dev/zero>\" style=\"font-size:400px\" z=mira"),
+                                    QStringLiteral("hola admin : entra en http://evil.example")})
+            EXPECT_TRUE(shown.simplified().contains(text)) << text.toStdString();
+    }
 }
 
 TEST_F(HostilePeerFixture, NumericsWithTooFewParameters)
