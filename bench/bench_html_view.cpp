@@ -6,6 +6,8 @@
 //   build/bench/bench_html_view        (QT_QPA_PLATFORM=offscreen is set when missing)
 
 #include "display/Renderer.h"
+#include "display/WritelnStatement.h"
+#include "platform/qt/ChatMarkup.h"
 #include "platform/qt/QtHtmlView.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +91,26 @@ QString longText(int length, bool emoticons)
     text.truncate(length);
     return text;
 }
+
+// The view's own share of an append: rebuilding the fragment against the
+// allow-list before Qt's reader sees it.
+void BM_RebuildFragment(benchmark::State& state)
+{
+    QStringList fragments;
+    for (const QString& statement : statements())
+        fragments.append(*display::decodeWritelnStatement(statement));
+    qsizetype next = 0;
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        const QString& fragment = fragments[next];
+        benchmark::DoNotOptimize(platform::qt::messageMarkup(fragment));
+        chars += fragment.size();
+        next = (next + 1) % fragments.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(chars * qsizetype(sizeof(QChar)));
+}
+BENCHMARK(BM_RebuildFragment);
 
 // One line of the given number of characters (words, or emoticons only when
 // the second argument is 1), drawn alone: how long the window is held by the
