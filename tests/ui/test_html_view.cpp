@@ -1,5 +1,6 @@
 #include "display/Renderer.h"
 #include "display/SaveView.h"
+#include "display/WritelnStatement.h"
 #include "platform/qt/ImageStore.h"
 #include "platform/qt/QtHtmlView.h"
 #include "support/DrawnChecks.h"
@@ -411,16 +412,21 @@ TEST_F(ViewFixture, ReceivedTextIsShownAsTheRendererMeantIt)
     display::RenderSettings settings;
     const QList<ShownCase> cases = shownCases();
     int marker = 0;
+    QString written;  // what the renderer wrote: what "Guardar" keeps
     for (const ShownCase& c : cases) {
         const QString text = received(c.text);
-        ASSERT_TRUE(message(text + QStringLiteral(" marca%1").arg(++marker)));
-        ASSERT_TRUE(view->execScript(
+        const QString statements[] = {
+            display::roomViewStatement(text + QStringLiteral(" marca%1").arg(++marker), settings, display::ViewKind::Main),
             display::roomViewStatement(text + QStringLiteral(" marca%1").arg(++marker), settings, display::ViewKind::Room),
-            kLanguage));
-        ASSERT_TRUE(view->execScript(
-            display::privateViewStatement(text + QStringLiteral(" marca%1").arg(++marker), settings), kLanguage));
+            display::privateViewStatement(text + QStringLiteral(" marca%1").arg(++marker), settings),
+        };
+        for (const QString& statement : statements) {
+            ASSERT_TRUE(view->execScript(statement, kLanguage));
+            written += *display::decodeWritelnStatement(statement) + u'\n';
+        }
     }
     turn();
+    EXPECT_EQ(view->documentHtml(), written);
     ASSERT_EQ(doc->blockCount(), 3 * int(cases.size()));
     QTextBlock block = doc->firstBlock();
     marker = 0;
