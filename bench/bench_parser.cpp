@@ -3,6 +3,7 @@
 #include "irc/CommandDispatcher.h"
 #include "irc/LineFramer.h"
 #include "common/WireText.h"
+#include "display/Notices.h"
 #include "display/Renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -13,20 +14,76 @@
 namespace {
 
 using namespace quibra::irc;
+namespace notices = quibra::display::notices;
 
-class CountingContext : public IrcContext {
+// Does what the client does with each line short of drawing it: the lines a
+// view would get are built and counted.
+class CountingContext : public IrcContext, public ChatEvents, public MembershipEvents, public ReplyEvents {
 public:
     ConnectionState& connection() override { return state; }
     OptionSwitches& options() override { return opts; }
     FloodGuard& floodGuard() override { return flood; }
     void send(const QString& line) override { sent += line.size(); }
     void display(const QString& text) override { shown += text.size(); }
-    void New_msg(const QString& html) override { shown += html.size(); }
-    void MsgPrvComming(const QString&, const QString& text) override { shown += text.size(); }
+    ChatEvents& chat() override { return *this; }
+    MembershipEvents& membership() override { return *this; }
+    ReplyEvents& replies() override { return *this; }
+
+    void mainRoomMessage(const QString& nick, const QString& text, bool action) override
+    {
+        shown += (action ? notices::actionLine(nick, text) : notices::roomMessage(nick, text)).size();
+    }
+    void roomWindowMessage(const QString&, const QString& nick, const QString& text, bool) override
+    {
+        shown += notices::roomMessage(nick, text).size();
+    }
+    void floodIgnored(const QString& nick) override { shown += notices::floodIgnored(nick).size(); }
     void RoomMsg(const QString& says, const QString&) override { sent += says.size(); }
+    void privateAttempt(const QString& nick) override { shown += notices::privateAttempt(nick).size(); }
+    void privateWindowMessage(const QString&, const QString& text, bool) override
+    {
+        shown += notices::escapeAngles(text).size();
+    }
+    void privateInRooms(const QString&, const QString&, bool, bool, bool) override {}
+    QStringList openRoomWindows() const override { return {}; }
     bool IsIgnored(const QString&) const override { return false; }
     void SetIgnore(const QString&, const QString&) override {}
+    void ShowAlert(const QString&, const QString&, const QString&, std::function<void()>) override {}
+    void ProcesaMemo(const QString&) override {}
+    void Nick_Status(const QString&) override {}
+    void contesta(const QString&) override {}
+
+    void joined(const QString& nick, const QString& room, const QString&, const QString&) override
+    {
+        shown += notices::joined(nick, room).size();
+    }
+    void parted(const QString& nick, const QString& room) override { shown += notices::parted(nick, room).size(); }
+    void kicked(const QString& by, const QString& room, const QString& nick) override
+    {
+        shown += notices::kicked(by, nick, room).size();
+    }
+    void quit(const QString& nick, const QString& reason) override { shown += notices::quit(nick, reason).size(); }
+    void nickChanged(const QString& oldNick, const QString& newNick, const QString&) override
+    {
+        shown += notices::nickChanged(oldNick, newNick).size();
+    }
+    void names(const QString&, const QString& list) override { shown += list.size(); }
+
     Whois& whois() override { return who; }
+    void showWhois(const Whois&) override {}
+    void showRoomList() override {}
+    void addRoomListRow(const QString& room, const QString&, const QString& topic, int) override
+    {
+        shown += room.size() + topic.size();
+    }
+    bool isInRoom(const QString&) const override { return false; }
+    void nickSetByServer(const QString&) override {}
+    void setNickBox(const QString&) override {}
+    QString registrationUserLine() const override { return {}; }
+    void mainNotice(const QString& text) override { shown += notices::silverNotice(text).size(); }
+    void bannedFromRoom(const QString& nick) override { shown += notices::bannedFromRoom(nick).size(); }
+    void messageBox(const quibra::platform::MessageBoxRequest&) override {}
+
     Whois who;
     ConnectionState state;
     OptionSwitches opts;

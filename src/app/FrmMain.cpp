@@ -4,9 +4,9 @@
 #include "compose/CommandLine.h"
 #include "compose/Composer.h"
 #include "compose/LineSplitter.h"
+#include "display/Notices.h"
 #include "display/Renderer.h"
 #include "display/SaveView.h"
-#include "irc/Messages.h"
 #include "irc/NickRules.h"
 
 #include <QCoreApplication>
@@ -30,13 +30,13 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       connection_(services.socket, services.clock, services.dialogs, session.connection),
       dispatcher_(*this),
       rooms_(*this, makeChatView),
-      membership_(*this, mainList_, rooms_, [this](const QString& nick) { ownNickChanged(nick); }),
+      membership_(*this, mainList_, rooms_,
+                  {[this](const QString& html) { New_msg(html); }, [this](const QString& nick) { ownNickChanged(nick); },
+                   [this] { emit mainRoomJoined(); }}),
       privates_(*this, makeChatView),
       contestador_(*this),
       alerts_(*this, services.clock, services.desktop)
 {
-    membership_.install(dispatcher_);
-    membership_.setMainRoomJoined([this] { emit mainRoomJoined(); });
     connect(&mainList_, &conversations::UserList::countChanged, this, [this](int count) {
         // The caption follows the user count of the current room.
         caption_ = QStringLiteral("[Quibra Ravude v .1][ ") + txtChannel_.mid(1) + QStringLiteral(" ][ ") +
@@ -176,7 +176,7 @@ void FrmMain::RoomMsg(QString& Says, const QString& Canalillo, const QString& Ne
             send(head + compose::decorateRoomMessage(piece, ornaments, Negrita, Subrayada, Italica, color1, color2, 0)
                             .trimmed());
     }
-    const QString nick = irc::messages::escapeAngles(c.CurrentNick);
+    const QString nick = display::notices::escapeAngles(c.CurrentNick);
     if (Canalillo == c.CurrentChannel) {
         New_msg(compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Main));
         return;
@@ -192,13 +192,13 @@ void FrmMain::SendMsg(const QString& Nuevopvd, const QString& Whoto)
         return;
     const irc::OptionSwitches& o = session_.options;
     if (o.ReadPrivatesInChat) {
-        const QString copy = compose::privateCopyTable(irc::messages::escapeAngles(session_.connection.CurrentNick),
+        const QString copy = compose::privateCopyTable(display::notices::escapeAngles(session_.connection.CurrentNick),
                                                        text);
         if (irc::selectsMainRoom(o.VerPriv))
             New_msg(copy);
         if (irc::selectsSecondaryRooms(o.VerPriv)) {
             for (const QString& room : openRoomWindows())
-                roomWindowMessage(room, copy);
+                showInRoomWindow(room, copy);
         }
     }
     sendPieces(QStringLiteral("PRIVMSG ") + target + QStringLiteral(" : "), text);
@@ -258,7 +258,7 @@ void FrmMain::runCommand(const compose::TypedLine& line, const compose::CommandP
     const QString reset(compose::kResetChar);
     auto notice = [&](const QString& text) {
         if (place.show)
-            place.show(QStringLiteral("<font color=Silver> [ ") + irc::messages::escapeAngles(text) + QStringLiteral(" ] ") +
+            place.show(QStringLiteral("<font color=Silver> [ ") + display::notices::escapeAngles(text) + QStringLiteral(" ] ") +
                        reset);
     };
     switch (plan.action) {
@@ -273,16 +273,15 @@ void FrmMain::runCommand(const compose::TypedLine& line, const compose::CommandP
         if (place.show)
             place.show(QStringLiteral("<font color=Silver> [ ") +
                        (message ? QStringLiteral("Privado a ") : QStringLiteral("Aviso a ")) +
-                       irc::messages::escapeAngles(plan.target) + QStringLiteral(" ] </font>") +
-                       irc::messages::escapeAngles(plan.text) + reset);
+                       display::notices::escapeAngles(plan.target) + QStringLiteral(" ] </font>") +
+                       display::notices::escapeAngles(plan.text) + reset);
         return;
     }
     case Action::Me:
         sendPieces(QStringLiteral("PRIVMSG ") + plan.target + QStringLiteral(" :") + QChar(1) + QStringLiteral("ACTION "), plan.text,
                    QString(QChar(1)));
         if (place.show)
-            place.show(irc::messages::actionLine(irc::messages::escapeAngles(session_.connection.CurrentNick),
-                                                 irc::messages::escapeAngles(plan.text)));
+            place.show(display::notices::actionLine(session_.connection.CurrentNick, plan.text));
         return;
     case Action::OpenPrivate:
         Abre_Privado(plan.target);
@@ -334,19 +333,73 @@ void FrmMain::SetIgnore(const QString& nick, const QString& mode)
         display(conversations::ignoreListFullMessage());
 }
 
-void FrmMain::MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje)
-{
-    rooms_.MsgComming(EntraA, Mensajero, iMensaje);
-}
-
 QStringList FrmMain::openRoomWindows() const
 {
     return rooms_.openRoomNames();
 }
 
-void FrmMain::roomWindowMessage(const QString& room, const QString& html)
+void FrmMain::showInRoomWindow(const QString& room, const QString& html)
 {
     rooms_.deliver(room, html);
+}
+
+void FrmMain::mainRoomMessage(const QString& nick, const QString& text, bool action)
+{
+    New_msg(action ? display::notices::actionLine(nick, text) : display::notices::roomMessage(nick, text));
+}
+
+void FrmMain::roomWindowMessage(const QString& room, const QString& nick, const QString& text, bool action)
+{
+    if (action)
+        rooms_.MsgComming(room, QString(), display::notices::actionLine(nick, text));
+    else
+        rooms_.MsgComming(room, display::notices::roomSender(nick), display::notices::escapeAngles(text));
+}
+
+void FrmMain::floodIgnored(const QString& nick)
+{
+    New_msg(display::notices::floodIgnored(nick));
+}
+
+void FrmMain::privateAttempt(const QString& nick)
+{
+    New_msg(display::notices::privateAttempt(nick));
+}
+
+namespace {
+
+// A private message as its views show it.
+QString privateShown(const QString& nick, const QString& text, bool action)
+{
+    return action ? display::notices::actionLine(nick, text) : display::notices::escapeAngles(text);
+}
+
+}  // namespace
+
+void FrmMain::privateWindowMessage(const QString& nick, const QString& text, bool action)
+{
+    MsgPrvComming(nick, privateShown(nick, text, action));
+}
+
+void FrmMain::privateInRooms(const QString& nick, const QString& text, bool action, bool mainRoom, bool roomWindows)
+{
+    const QString table = display::notices::privateInRooms(nick, privateShown(nick, text, action));
+    if (mainRoom)
+        New_msg(table);
+    if (roomWindows) {
+        for (const QString& room : openRoomWindows())
+            showInRoomWindow(room, table);
+    }
+}
+
+void FrmMain::mainNotice(const QString& text)
+{
+    New_msg(display::notices::silverNotice(text));
+}
+
+void FrmMain::bannedFromRoom(const QString& nick)
+{
+    New_msg(display::notices::bannedFromRoom(nick));
 }
 
 void FrmMain::addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon)
@@ -718,7 +771,7 @@ void FrmMain::setRightPanel(RightPanel panel)
 
 void FrmMain::onClosedByServer()
 {
-    New_msg(QStringLiteral("<center><font color=silver>{<b> ") + irc::messages::escapeAngles(session_.connection.CurrentNick) +
+    New_msg(QStringLiteral("<center><font color=silver>{<b> ") + display::notices::escapeAngles(session_.connection.CurrentNick) +
             QStringLiteral(" has sido desconectado.</b></font></center>"));
     rooms_.messageToAll(QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>"));
     emit connectionChanged(false);

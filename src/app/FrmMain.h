@@ -37,6 +37,8 @@ namespace quibra::app {
 
 class FrmMain : public QObject,
                 public irc::IrcContext,
+                public irc::ChatEvents,
+                public irc::ReplyEvents,
                 public conversations::RoomHost,
                 public conversations::PrivateHost,
                 public conversations::AlertHost {
@@ -59,10 +61,32 @@ public:
     irc::FloodGuard& floodGuard() override { return session_.flood; }
     void send(const QString& msg) override;
     void display(const QString& msg) override;
+    irc::ChatEvents& chat() override { return *this; }
+    conversations::Membership& membership() override { return membership_; }
+    irc::ReplyEvents& replies() override { return *this; }
+
+    // ChatEvents
+    void mainRoomMessage(const QString& nick, const QString& text, bool action) override;
+    void roomWindowMessage(const QString& room, const QString& nick, const QString& text, bool action) override;
+    void floodIgnored(const QString& nick) override;
+    void privateAttempt(const QString& nick) override;
+    void privateWindowMessage(const QString& nick, const QString& text, bool action) override;
+    void privateInRooms(const QString& nick, const QString& text, bool action, bool mainRoom,
+                        bool roomWindows) override;
+    // No memo window or services status in this client yet: their lines
+    // only reach the console and the alerts.
+    void ProcesaMemo(const QString&) override {}
+    void Nick_Status(const QString&) override {}
+
+    // ReplyEvents
     void showRoomList() override;
+    void mainNotice(const QString& text) override;
+    void bannedFromRoom(const QString& nick) override;
+
     // Renders a message into the main room view.
-    void New_msg(const QString& tmstr) override;
-    void MsgPrvComming(const QString& nick, const QString& text) override;
+    void New_msg(const QString& tmstr);
+    // A private message (already markup) for the window of `nick`.
+    void MsgPrvComming(const QString& nick, const QString& html);
     // Sends `says` to `room` with the main window's current style.
     void RoomMsg(const QString& says, const QString& room) override;
     // Dresses Says (replaced by the decorated text), sends it and shows the local copy.
@@ -73,9 +97,9 @@ public:
     void SetIgnore(const QString& nick, const QString& mode) override;
     void ShowAlert(const QString& body, const QString& title, const QString& link,
                    std::function<void()> onDone = {}) override;
-    void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje) override;
     QStringList openRoomWindows() const override;
-    void roomWindowMessage(const QString& room, const QString& html) override;
+    // Renders `html` into the open room window of `room` (name without "#").
+    void showInRoomWindow(const QString& room, const QString& html);
     // Boxes the server's lines ask for; past kMaxServerBoxes open at once the
     // text goes to the status console instead.
     void messageBox(const platform::MessageBoxRequest& request) override;
@@ -105,7 +129,6 @@ public:
     // The main room's user list (ListView1) and the secondary room windows.
     conversations::UserList& mainList() { return mainList_; }
     conversations::RoomWindows& roomWindows() { return rooms_; }
-    conversations::Membership& membership() { return membership_; }
     // "Guardar" of the main window.
     void saveMainView() { saveView(mainView_); }
 
@@ -200,7 +223,7 @@ signals:
     // The room list is emptied before the server sends it again.
     void roomListCleared();
     // The end of a whois: the whois window shows it.
-    void whoisReady(const quibra::irc::IrcContext::Whois& result);
+    void whoisReady(const quibra::irc::ReplyEvents::Whois& result);
     // A row of the server's room list arrived.
     void roomListRow(const QString& room, const QString& users, const QString& topic, int icon);
     // The main room view got a message.

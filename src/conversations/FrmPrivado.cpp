@@ -1,11 +1,11 @@
 #include "conversations/FrmPrivado.h"
 
 #include "compose/Composer.h"
-#include "irc/Messages.h"
+#include "display/Notices.h"
 
 namespace quibra::conversations {
 
-using irc::messages::escapeAngles;
+using display::notices::escapeAngles;
 
 namespace {
 
@@ -36,12 +36,11 @@ void FrmPrivado::nuevomsg(const QString& incomingnick, const QString& incomingms
     if (incomingnick != host_.connection().CurrentNick)
         setCaption(captionPrefix() + incomingnick);
     // An action names its sender itself.
-    if (irc::messages::isActionLine(incomingmsg)) {
+    if (display::notices::isActionLine(incomingmsg)) {
         Nuevo_Msg(incomingmsg);
         return;
     }
-    Nuevo_Msg(display::kBold + QStringLiteral(" ") + escapeAngles(incomingnick) + QStringLiteral(" : ") +
-              display::kReset + incomingmsg);
+    Nuevo_Msg(display::notices::privateLine(incomingnick, incomingmsg));
 }
 
 void FrmPrivado::Nuevo_Msg(const QString& putomsg)

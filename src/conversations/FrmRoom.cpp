@@ -3,17 +3,15 @@
 #include <QSet>
 
 #include "irc/LineParser.h"
-#include "irc/Messages.h"
+#include "display/Notices.h"
 
 namespace quibra::conversations {
 
-using irc::messages::escapeAngles;
+namespace notices = display::notices;
 
 namespace {
 
-const QChar kReset = display::kReset;
 const QChar kColor = display::kColor;
-const QString kSilver = QStringLiteral("<font color=Silver>");
 constexpr int kPickerEntries = 17;
 constexpr int kScrollBottom = 800000000;
 
@@ -100,11 +98,9 @@ void FrmRoom::NickJoin(const QString& LLega, const QString& IpEntrante)
     }
     if (!showMovement())
         return;
-    render(kSilver + QStringLiteral(" [ ") + escapeAngles(c) + QStringLiteral(" ] a Entrado a ") +
-           escapeAngles(roomName()) + QStringLiteral(".") + kReset);
+    render(notices::windowJoined(c, roomName()));
     for (const QString& other : cloneReport(users_, IpEntrante, c)) {
-        render(kSilver + QStringLiteral(" Clones [ ") + escapeAngles(LLega) + QStringLiteral(" | ") +
-               escapeAngles(other) + QStringLiteral(" ]") + kReset);
+        render(notices::windowClones(LLega, other));
         host_.display(QStringLiteral("<!> Clones [") + LLega + QStringLiteral(" | ") + other + QStringLiteral(" ] !"));
     }
 }
@@ -113,8 +109,7 @@ void FrmRoom::nickexpulsado(const QString& Entrante, const QString& Saliente, co
 {
     if (users_.removeFirst(Saliente) < 0 || !showMovement())
         return;
-    render(kSilver + QStringLiteral(" [ ") + escapeAngles(Entrante) + QStringLiteral(" ] a  Expulsado a  [ ") +
-           escapeAngles(Saliente) + QStringLiteral(" ] en ") + escapeAngles(salede) + kReset);
+    render(notices::windowKicked(Entrante, Saliente, salede));
 }
 
 void FrmRoom::NickChange(const QString& Cambiante, const QString& NickNuevo, const QString& invitado,
@@ -136,8 +131,7 @@ void FrmRoom::NickChange(const QString& Cambiante, const QString& NickNuevo, con
     users_.removeAt(row);
     users_.add(NickNuevo, icon, virtual_, color);
     if (showMovement())
-        render(kSilver + QStringLiteral(" [ ") + escapeAngles(Cambiante) + QStringLiteral(" ] a Cambiado su Nick por [ ") +
-               escapeAngles(NickNuevo) + QStringLiteral(" ]. ") + kReset);
+        render(notices::windowNickChanged(Cambiante, NickNuevo));
 }
 
 void FrmRoom::NickClose(const QString& Saliente, const QString& qMensaje)
@@ -145,16 +139,14 @@ void FrmRoom::NickClose(const QString& Saliente, const QString& qMensaje)
     // Every window hears every quit; only the one that listed the nick tells it.
     if (users_.removeFirst(Saliente) < 0 || !showMovement())
         return;
-    render(kSilver + QStringLiteral(" [ ") + escapeAngles(Saliente) + QStringLiteral(" ] a cerrado su Cliente [ ") +
-           escapeAngles(qMensaje) + QStringLiteral(" ] ") + kReset);
+    render(notices::windowQuit(Saliente, qMensaje));
 }
 
 void FrmRoom::NickPart(const QString& Saliente, const QString& qMensaje)
 {
     if (users_.removeFirst(Saliente) < 0 || !showMovement())
         return;
-    render(kSilver + QStringLiteral(" [ ") + escapeAngles(Saliente) + QStringLiteral(" ] a Salido de ") +
-           escapeAngles(qMensaje) + QStringLiteral(". ") + kReset);
+    render(notices::windowParted(Saliente, qMensaje));
 }
 
 void FrmRoom::ignora(const QString& Nicks, const QString& imodo)

@@ -135,13 +135,18 @@ void RoomWindows::NickComming(const QString& EntraA, QString& Entrantes)
 {
     const int colon = int(Entrantes.indexOf(u':'));
     Entrantes = Entrantes.mid(colon + 1);
-    const auto it = openByCaption_.constFind(captionOf(EntraA));
+    addNames(EntraA, Entrantes);
+}
+
+void RoomWindows::addNames(const QString& room, const QString& names)
+{
+    const auto it = openByCaption_.constFind(captionOf(room));
     if (it == openByCaption_.constEnd())
         return;
     const QList<int> matching = *it;
     for (int slot : matching) {
         FrmRoom* window = at(slot);
-        if (window && !window->addNames(Entrantes))
+        if (window && !window->addNames(names))
             return;
     }
 }

@@ -64,6 +64,8 @@ public:
     // first ":", which go into every window of that room. An empty name (a
     // doubled or trailing blank) ends the whole operation.
     void NickComming(const QString& EntraA, QString& Entrantes);
+    // The names of a names reply (already cut) into every window of `room`.
+    void addNames(const QString& room, const QString& names);
 
 signals:
     // A window opened: the UI gives it a widget window.

@@ -2,6 +2,7 @@
 
 #include "common/Text.h"
 #include "common/WireText.h"
+#include "irc/MembershipLines.h"
 #include "irc/Messages.h"
 #include "irc/NumericReplies.h"
 
@@ -12,11 +13,19 @@ using namespace quibra::text;
 const QList<DispatchRow>& CommandDispatcher::table()
 {
     using namespace numeric;
-    // Command words first, then the numerics, in the order they are tested.
-    // Words without a row yet are shown in the status console.
+    // Command words first, then the numerics. A word without a row is shown
+    // in the status console.
     static const QList<DispatchRow> rows = {
         {"NOTICE", messages::notice},
         {"PRIVMSG", messages::privmsg},
+        {"JOIN", membership::join},
+        {"PART", membership::part},
+        {"KICK", membership::kick},
+        {"QUIT", membership::quit},
+        {"NICK", membership::nick},
+        {"MODE", membership::mode},
+        {"INVITE", membership::invite},
+        {"TOPIC", membership::topic},
         {"001", welcome}, {"002", show}, {"003", show}, {"004", show}, {"005", isupport},
         {"250", show}, {"251", show}, {"252", show}, {"253", show}, {"254", show},
         {"255", show}, {"265", show}, {"266", show},
@@ -31,6 +40,7 @@ const QList<DispatchRow>& CommandDispatcher::table()
         {"322", listEntry},
         {"323", listEnd},
         {"331", nothing}, {"332", nothing}, {"333", nothing},
+        {"353", membership::names},
         {"366", nothing},
         {"367", show}, {"368", show},
         {"372", show}, {"375", show},
@@ -61,11 +71,6 @@ CommandDispatcher::CommandDispatcher(IrcContext& context) : context_(context)
     }
 }
 
-void CommandDispatcher::setHandler(const QString& word, ExternalHandler handler)
-{
-    external_.insert(word, std::move(handler));
-}
-
 void CommandDispatcher::answerPing(const QString& line)
 {
     // Only a real PING is answered: the letters inside other lines (a chat
@@ -94,7 +99,7 @@ void CommandDispatcher::showUnhandled(IrcContext& context, const ParsedLine& p)
 void CommandDispatcher::processCommand(const QString& line)
 {
     answerPing(line);
-    ParsedLine p = parseLine(line);
+    const ParsedLine p = parseLine(line);
     if (messages::memoNotice(context_, p))
         return;
     switch (p.shape) {
@@ -106,10 +111,6 @@ void CommandDispatcher::processCommand(const QString& line)
         return;
     case ParsedLine::Shape::Full:
         break;
-    }
-    if (const auto ext = external_.constFind(p.LineCommand); ext != external_.constEnd()) {
-        (*ext)(p);
-        return;
     }
     const auto found = handlers_.constFind(p.LineCommand);
     if (found != handlers_.constEnd())

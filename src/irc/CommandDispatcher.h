@@ -8,11 +8,10 @@
 #include <QHash>
 #include <QString>
 
-#include <functional>
 
 namespace quibra::irc {
 
-using LineHandler = void (*)(IrcContext&, ParsedLine&);
+using LineHandler = void (*)(IrcContext&, const ParsedLine&);
 
 struct DispatchRow {
     const char* word;
@@ -25,11 +24,7 @@ public:
 
     void processCommand(const QString& line);
 
-    // Handlers of other subsystems join the table at start (membership events).
-    using ExternalHandler = std::function<void(ParsedLine&)>;
-    void setHandler(const QString& word, ExternalHandler handler);
-
-    // The table in the order the words are tested.
+    // Every received word and numeric the client handles, with its handler.
     static const QList<DispatchRow>& table();
 
 private:
@@ -38,7 +33,6 @@ private:
 
     IrcContext& context_;
     QHash<QString, LineHandler> handlers_;
-    QHash<QString, ExternalHandler> external_;
 };
 
 }  // namespace quibra::irc

@@ -49,10 +49,8 @@ ParsedLine parseLine(const QString& line)
     return p;
 }
 
-QString processParam(QString& msg)
+QString processParam(const QString& msg)
 {
-    msg.replace(u'<', QStringLiteral("&lt;"));
-    msg.replace(u'>', QStringLiteral("&gt;"));
     if (msg.startsWith(u':'))
         return msg.mid(1);
     const int blank = instr1(msg, u' ');

@@ -25,9 +25,8 @@ struct ParsedLine {
 // Splits a line into its fields (the front part of processCommand).
 ParsedLine parseLine(const QString& line);
 
-// Escapes "<" and ">" in msg (in place) and returns its first parameter, or
-// the trailing text when msg starts with ":".
-QString processParam(QString& msg);
+// The first parameter of msg, or the trailing text when msg starts with ":".
+QString processParam(const QString& msg);
 // The parameter text without its first parameter ("" when msg starts with ":").
 QString processRest(const QString& msg);
 // Room name after the first "#", up to two characters before the first ":".

@@ -10,8 +10,6 @@ using namespace quibra::text;
 
 namespace {
 
-const QChar kReset = QChar(15);
-const QString kColor01 = QString(QChar(3)) + QStringLiteral("01");
 const QChar kCtcpMark = QChar(1);
 
 // A CTCP request or reply: a text wrapped in character 1. Many clients leave
@@ -55,114 +53,79 @@ bool hasCapital(const QString& text)
     return false;
 }
 
-// `action`: the line to show instead of the nick and `text` (a CTCP ACTION).
-void roomMessage(IrcContext& context, ParsedLine& p, const QString& text, const QString& action = {})
+// A message to a room; `action` for a CTCP ACTION.
+void roomMessage(IrcContext& context, const ParsedLine& p, const QString& text, bool action)
 {
     ConnectionState& c = context.connection();
     OptionSwitches& o = context.options();
+    ChatEvents& chat = context.chat();
     const QString& nick = p.LineNick;
 
     // The complaint goes to the main room, once per line, even for ignored users.
     if (o.ComplainAboutCapitals && hasCapital(text))
-        context.RoomMsg(nick + QStringLiteral(" desactiva las mayusculas por favor. Gracias"), c.CurrentChannel);
+        chat.RoomMsg(nick + QStringLiteral(" desactiva las mayusculas por favor. Gracias"), c.CurrentChannel);
 
-    if (context.IsIgnored(nick))
+    if (chat.IsIgnored(nick))
         return;
 
     const std::optional<QString> room = IdentificaChannel(p.LineRest);
     if (!room)
         return;  // no room before the text: shown nowhere
-    const QString sender = QStringLiteral("<b> ") + escapeAngles(nick) + QStringLiteral(" :</B>  ");
     if (room->toLower() != c.CurrentChannel.mid(1)) {
-        if (action.isEmpty())
-            context.MsgComming(*room, sender, text);
-        else
-            context.MsgComming(*room, QString(), action);
+        chat.roomWindowMessage(*room, nick, text, action);
         return;
     }
-    context.New_msg(action.isEmpty() ? sender + text + kReset : action);
+    chat.mainRoomMessage(nick, text, action);
 
     if (o.PublicAntiflood && context.floodGuard().isRepeat(nick, text)) {
-        context.SetIgnore(nick, QStringLiteral("+"));
+        chat.SetIgnore(nick, QStringLiteral("+"));
         // Told to the user only: nothing about it goes to the server.
-        context.New_msg(QStringLiteral("<font color=silver>Usuario [ ") + escapeAngles(nick) +
-                        QStringLiteral(" ] has ignorado Por Hacer Flood</font>"));
+        chat.floodIgnored(nick);
     }
 }
 
-// `shown` goes to the views; `text` is what is published in the rooms (the
-// same for a plain message, "* nick text" for an action).
-void privateMessage(IrcContext& context, ParsedLine& p, const QString& text, const QString& shown)
+// A message to us; `published` is what the rooms are told (the text itself,
+// or "* nick text" for an action).
+void privateMessage(IrcContext& context, const ParsedLine& p, const QString& text, bool action,
+                    const QString& published)
 {
     ConnectionState& c = context.connection();
     OptionSwitches& o = context.options();
+    ChatEvents& chat = context.chat();
     const QString& nick = p.LineNick;
-    const QString shownNick = escapeAngles(nick);
 
     if (o.AlertPrivatesInChat)
-        context.New_msg(QStringLiteral("<font color=Gray> [<b><u>") + shownNick +
-                        QStringLiteral(" </u></b>] intentando comunicacion privada.  ") + kReset);
+        chat.privateAttempt(nick);
 
     if (o.AllowPrivateWindows) {
-        context.MsgPrvComming(nick, shown);
+        chat.privateWindowMessage(nick, text, action);
         return;
     }
 
-    if (o.ReadPrivatesInChat) {
-        const QString table = QStringLiteral("<table border='1' width=100% bordercolor='Black'><tr><td>") + kColor01 +
-                              shownNick + QStringLiteral(" ") + kColor01 + QStringLiteral(" : ") + shown +
-                              QStringLiteral("</font></td></tr></table>");
-        if (selectsMainRoom(o.VerPriv))
-            context.New_msg(table);
-        if (selectsSecondaryRooms(o.VerPriv)) {
-            for (const QString& room : context.openRoomWindows())
-                context.roomWindowMessage(room, table);
-        }
-    }
+    if (o.ReadPrivatesInChat)
+        chat.privateInRooms(nick, text, action, selectsMainRoom(o.VerPriv), selectsSecondaryRooms(o.VerPriv));
 
-    context.Nick_Status(text);
+    chat.Nick_Status(published);
 
     if (o.PublishPrivates) {
         const QString says =
-            QStringLiteral("[") + nick + QStringLiteral(" ] Te Comenta Por Privado :  ") + text;
+            QStringLiteral("[") + nick + QStringLiteral(" ] Te Comenta Por Privado :  ") + published;
         if (selectsMainRoom(o.PubPriv))
-            context.RoomMsg(says, c.CurrentChannel);
+            chat.RoomMsg(says, c.CurrentChannel);
         if (selectsSecondaryRooms(o.PubPriv)) {
             // Only real, open room windows: never a room named "#".
-            for (const QString& room : context.openRoomWindows()) {
+            for (const QString& room : chat.openRoomWindows()) {
                 if (!room.isEmpty())
-                    context.RoomMsg(says, QStringLiteral("#") + room);
+                    chat.RoomMsg(says, QStringLiteral("#") + room);
             }
         }
     }
 
     if (o.AnsweringMachineOn)
-        context.contesta(nick);
+        chat.contesta(nick);
 }
 
 }  // namespace
-
-QString escapeAngles(const QString& text)
-{
-    QString out = text;
-    out.replace(u'<', QStringLiteral("&lt;"));
-    out.replace(u'>', QStringLiteral("&gt;"));
-    return out;
-}
-
-namespace {
-const QString kActionStart = QStringLiteral("<font color='#800080'>* ");
-}  // namespace
-
-QString actionLine(const QString& escapedNick, const QString& text)
-{
-    return kActionStart + escapedNick + u' ' + text + kReset;
-}
-
-bool isActionLine(const QString& html)
-{
-    return html.startsWith(kActionStart);
-}
 
 bool memoNotice(IrcContext& context, const ParsedLine& p)
 {
@@ -172,15 +135,15 @@ bool memoNotice(IrcContext& context, const ParsedLine& p)
     const QString& line = p.line;
     const int at = instr1(line, QStringLiteral("PRIVMSG"));
     const QString memo = right(line, int(line.size()) - at - 7);
-    context.ProcesaMemo(memo);
+    context.chat().ProcesaMemo(memo);
     if (contains(memo, QStringLiteral("/msg MeMO READ")) && memo.toLower().contains(QStringLiteral("nuevo"))) {
-        context.ShowAlert(QStringLiteral("Nuevo Memo"), QStringLiteral("MEMO"), QString());
+        context.chat().ShowAlert(QStringLiteral("Nuevo Memo"), QStringLiteral("MEMO"), QString());
         return true;
     }
     return false;
 }
 
-void notice(IrcContext& context, ParsedLine& p)
+void notice(IrcContext& context, const ParsedLine& p)
 {
     if (contains(p.LineParams, QStringLiteral("IP_LOOKUP")))
         return;
@@ -193,11 +156,10 @@ void notice(IrcContext& context, ParsedLine& p)
     context.display(text);
 }
 
-void privmsg(IrcContext& context, ParsedLine& p)
+void privmsg(IrcContext& context, const ParsedLine& p)
 {
     const QString target = processParam(p.LineParams);
-    QString rest = processRest(p.LineParams);
-    const QString text = processParam(rest);
+    const QString text = processParam(processRest(p.LineParams));
     // Nicks ignore letter case on IRC.
     const bool toUs = target.compare(context.connection().CurrentNick, Qt::CaseInsensitive) == 0;
     if (const std::optional<Ctcp> ctcp = ctcpOf(text)) {
@@ -205,17 +167,16 @@ void privmsg(IrcContext& context, ParsedLine& p)
             showCtcp(context, p, *ctcp);
             return;
         }
-        const QString line = actionLine(escapeAngles(p.LineNick), ctcp->text);
         if (toUs)
-            privateMessage(context, p, QStringLiteral("* ") + p.LineNick + u' ' + ctcp->text, line);
+            privateMessage(context, p, ctcp->text, true, QStringLiteral("* ") + p.LineNick + u' ' + ctcp->text);
         else
-            roomMessage(context, p, ctcp->text, line);
+            roomMessage(context, p, ctcp->text, true);
         return;
     }
     if (toUs)
-        privateMessage(context, p, text, text);
+        privateMessage(context, p, text, false, text);
     else
-        roomMessage(context, p, text);
+        roomMessage(context, p, text, false);
 }
 
 }  // namespace quibra::irc::messages

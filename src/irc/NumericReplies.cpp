@@ -1,7 +1,6 @@
 #include "irc/NumericReplies.h"
 
 #include "common/Text.h"
-#include "irc/Messages.h"
 #include "irc/NickRules.h"
 
 namespace quibra::irc::numeric {
@@ -27,14 +26,14 @@ QString replyText(const ParsedLine& p)
     return processRest(p.LineParams);
 }
 
-void show(IrcContext& context, ParsedLine& p)
+void show(IrcContext& context, const ParsedLine& p)
 {
     context.display(replyText(p));
 }
 
-void nothing(IrcContext&, ParsedLine&) {}
+void nothing(IrcContext&, const ParsedLine&) {}
 
-void welcome(IrcContext& context, ParsedLine& p)
+void welcome(IrcContext& context, const ParsedLine& p)
 {
     // Registered: a later refusal may fall back again.
     context.connection().NickFallbacks = 0;
@@ -42,21 +41,21 @@ void welcome(IrcContext& context, ParsedLine& p)
     show(context, p);
 }
 
-void endOfMotd(IrcContext& context, ParsedLine& p)
+void endOfMotd(IrcContext& context, const ParsedLine& p)
 {
     show(context, p);
     context.send(QStringLiteral("JOIN ") + context.connection().CurrentChannel);
 }
 
-void listStart(IrcContext& context, ParsedLine&)
+void listStart(IrcContext& context, const ParsedLine&)
 {
-    context.showRoomList();
+    context.replies().showRoomList();
 }
 
-void listEnd(IrcContext& context, ParsedLine& p)
+void listEnd(IrcContext& context, const ParsedLine& p)
 {
     show(context, p);
-    context.showRoomList();
+    context.replies().showRoomList();
 }
 
 QString StripColorCodes(const QString& input)
@@ -113,25 +112,26 @@ std::optional<RoomListEntry> parseRoomListEntry(const QString& numeric, const QS
     return e;
 }
 
-void listEntry(IrcContext& context, ParsedLine& p)
+void listEntry(IrcContext& context, const ParsedLine& p)
 {
     const std::optional<RoomListEntry> e =
         parseRoomListEntry(QStringLiteral("322"), context.connection().CurrentNick, p.LineRest);
     if (!e)
         return;
-    context.addRoomListRow(e->room, e->users, StripColorCodes(e->topic), context.isInRoom(e->room) ? 5 : 6);
+    context.replies().addRoomListRow(e->room, e->users, StripColorCodes(e->topic),
+                                     context.replies().isInRoom(e->room) ? 5 : 6);
 }
 
-void whoisRegistered(IrcContext& context, ParsedLine& p)
+void whoisRegistered(IrcContext& context, const ParsedLine& p)
 {
     show(context, p);
-    context.whois().WhoRegistered = replyText(p);
+    context.replies().whois().WhoRegistered = replyText(p);
 }
 
-void whoisUser(IrcContext& context, ParsedLine& p)
+void whoisUser(IrcContext& context, const ParsedLine& p)
 {
     const QString r = replyText(p);
-    IrcContext::Whois& w = context.whois();
+    ReplyEvents::Whois& w = context.replies().whois();
     const int s = instr1(r, u' ');
     w.WhoNick = left(r, s);
     const int star = instr1(r, u'*');
@@ -139,32 +139,32 @@ void whoisUser(IrcContext& context, ParsedLine& p)
     w.WhoRealName = afterFirstColon(r);
 }
 
-void whoisServer(IrcContext& context, ParsedLine& p)
+void whoisServer(IrcContext& context, const ParsedLine& p)
 {
-    context.whois().WhoServer = afterFirstColon(replyText(p));
+    context.replies().whois().WhoServer = afterFirstColon(replyText(p));
 }
 
-void whoisChannels(IrcContext& context, ParsedLine& p)
+void whoisChannels(IrcContext& context, const ParsedLine& p)
 {
     QString rooms = afterFirstColon(replyText(p));
     rooms.remove(u'#');
     rooms.remove(u'@');
     rooms.remove(u'+');
     rooms.replace(u' ', QStringLiteral(" | "));
-    context.whois().WhoChannels = rooms;
+    context.replies().whois().WhoChannels = rooms;
 }
 
-void whoisHost(IrcContext& context, ParsedLine& p)
+void whoisHost(IrcContext& context, const ParsedLine& p)
 {
-    context.whois().WhoUserHost = replyText(p);
+    context.replies().whois().WhoUserHost = replyText(p);
 }
 
-void whoisEnd(IrcContext& context, ParsedLine&)
+void whoisEnd(IrcContext& context, const ParsedLine&)
 {
-    IrcContext::Whois& w = context.whois();
-    IrcContext::Whois shown = w;
+    ReplyEvents::Whois& w = context.replies().whois();
+    ReplyEvents::Whois shown = w;
     shown.WhoUserHost = trimSpaces(w.WhoUserHost);
-    context.showWhois(shown);
+    context.replies().showWhois(shown);
     // What the next whois does not bring stays empty, except nick and host.
     w.WhoRealName.clear();
     w.WhoChannels.clear();
@@ -172,15 +172,15 @@ void whoisEnd(IrcContext& context, ParsedLine&)
     w.WhoRegistered.clear();
 }
 
-void hostHidden(IrcContext& context, ParsedLine& p)
+void hostHidden(IrcContext& context, const ParsedLine& p)
 {
     ConnectionState& c = context.connection();
     QString nick = mid1(p.LineRest, 5, 15);
     c.CurrentNick = nick;
-    context.nickSetByServer(nick);
+    context.replies().nickSetByServer(nick);
 }
 
-void nickRefused(IrcContext& context, ParsedLine& p)
+void nickRefused(IrcContext& context, const ParsedLine& p)
 {
     ConnectionState& c = context.connection();
     const QString& code = p.LineCommand;
@@ -194,9 +194,7 @@ void nickRefused(IrcContext& context, ParsedLine& p)
         // A nick change refused once we are in: the server keeps the nick we
         // have, and so do we; trying others would rename the user unasked.
         context.display(text);
-        const QString refused = p.LineParams.section(u' ', 1, 1);
-        context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(refused) +
-                        QStringLiteral(" ] <br>"));
+        context.replies().mainNotice(kRefusedNotice + p.LineParams.section(u' ', 1, 1));
         return;
     }
     // The alternate nick, then that nick with a digit, and no more: a server
@@ -220,8 +218,7 @@ void nickRefused(IrcContext& context, ParsedLine& p)
         const QString giveUp = QStringLiteral("<!> El servidor no acepta ninguno de tus nicks (") +
                                c.FailedNick + QStringLiteral("). Elige otro nick y vuelve a conectar.");
         context.display(giveUp);
-        context.New_msg(QStringLiteral("<font color=Silver> [") + messages::escapeAngles(giveUp) +
-                        QStringLiteral(" ] <br>"));
+        context.replies().mainNotice(giveUp);
         return;
     }
     context.send(QStringLiteral("NICK ") + next);
@@ -229,16 +226,15 @@ void nickRefused(IrcContext& context, ParsedLine& p)
     // A server that refused the first nick also refused the USER line that
     // came with it; without sending it again registration never completes.
     if (!c.Registered) {
-        const QString user = context.registrationUserLine();
+        const QString user = context.replies().registrationUserLine();
         if (!user.isEmpty())
             context.send(user);
     }
-    context.setNickBox(next);
-    context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(c.FailedNick) +
-                    QStringLiteral(" ] <br>"));
+    context.replies().setNickBox(next);
+    context.replies().mainNotice(kRefusedNotice + c.FailedNick);
 }
 
-void isupport(IrcContext& context, ParsedLine& p)
+void isupport(IrcContext& context, const ParsedLine& p)
 {
     // How long a nick may be here: a guest nick or a fallback must fit.
     if (const int length = advertisedNickLength(p.LineParams); length > 0)
@@ -246,7 +242,7 @@ void isupport(IrcContext& context, ParsedLine& p)
     show(context, p);
 }
 
-void notRegistered(IrcContext& context, ParsedLine& p)
+void notRegistered(IrcContext& context, const ParsedLine& p)
 {
     ConnectionState& c = context.connection();
     // While the server is still registering us, a 451 answers a line that
@@ -256,43 +252,40 @@ void notRegistered(IrcContext& context, ParsedLine& p)
         return;
     }
     c.FailedNick = c.CurrentNick;
-    context.New_msg(QStringLiteral("<font color=Silver> [") + kRefusedNotice + messages::escapeAngles(c.FailedNick) +
-                    QStringLiteral(" ] <br>"));
+    context.replies().mainNotice(kRefusedNotice + c.FailedNick);
     show(context, p);
 }
 
-void bannedFromServer(IrcContext& context, ParsedLine& p)
+void bannedFromServer(IrcContext& context, const ParsedLine& p)
 {
-    context.messageBox({afterFirstColon(p.LineRest), QStringLiteral("Mensaje de ") + context.connection().CurrentServer,
-                        BoxIcon::Critical, BoxButtons::Ok});
+    context.replies().messageBox({afterFirstColon(p.LineRest),
+                                  QStringLiteral("Mensaje de ") + context.connection().CurrentServer, BoxIcon::Critical,
+                                  BoxButtons::Ok});
 }
 
-void bannedFromRoom(IrcContext& context, ParsedLine& p)
+void bannedFromRoom(IrcContext& context, const ParsedLine& p)
 {
-    if (context.options().ShowUserMovement) {
-        QString params = p.LineParams;
-        context.New_msg(QStringLiteral("<font color=Silver> [") + processParam(params) +
-                        QStringLiteral(" ] No Puedes Entrar a la Sala,Has sido Baneado."));
-    }
+    if (context.options().ShowUserMovement)
+        context.replies().bannedFromRoom(processParam(p.LineParams));
     context.display(QStringLiteral("<!> ") + replyText(p) + QStringLiteral(" <!>"));
 }
 
-void needsRegistration(IrcContext& context, ParsedLine& p)
+void needsRegistration(IrcContext& context, const ParsedLine& p)
 {
-    QString params = p.LineParams;
-    const QString nick = processParam(params);
+    const QString nick = processParam(p.LineParams);
     const int hash = instr1(p.LineRest, u'#');
     const int colon = instr1(p.LineRest, u':', hash + 1);
     const QString room = hash > 0 && colon > hash ? mid1(p.LineRest, hash + 1, colon - hash - 1) : QString();
-    context.messageBox({nick + QStringLiteral(" para entrar al canal ") + room + QStringLiteral(" debes estar registrado."),
-                        QString(), BoxIcon::None, BoxButtons::Ok});
+    context.replies().messageBox({nick + QStringLiteral(" para entrar al canal ") + room +
+                                      QStringLiteral(" debes estar registrado."),
+                                  QString(), BoxIcon::None, BoxButtons::Ok});
 }
 
-void notOperator(IrcContext& context, ParsedLine&)
+void notOperator(IrcContext& context, const ParsedLine&)
 {
-    context.messageBox({QStringLiteral("No puedes ejecutar comandos de Operador, no tienes o no estas autorizado a ese "
-                                       "nivel."),
-                        QStringLiteral("Mensaje de Cliente"), BoxIcon::Information, BoxButtons::Ok});
+    context.replies().messageBox({QStringLiteral("No puedes ejecutar comandos de Operador, no tienes o no estas "
+                                                 "autorizado a ese nivel."),
+                                  QStringLiteral("Mensaje de Cliente"), BoxIcon::Information, BoxButtons::Ok});
 }
 
 }  // namespace quibra::irc::numeric

@@ -25,27 +25,27 @@ std::optional<RoomListEntry> parseRoomListEntry(const QString& numeric, const QS
 // Candidates after a refused nick: the alternate nick, then that nick with 1, 2 and 3.
 inline constexpr int kMaxNickFallbacks = 4;
 
-void show(IrcContext& context, ParsedLine& p);
-void nothing(IrcContext& context, ParsedLine& p);
-void welcome(IrcContext& context, ParsedLine& p);
-void endOfMotd(IrcContext& context, ParsedLine& p);
-void listStart(IrcContext& context, ParsedLine& p);
-void listEntry(IrcContext& context, ParsedLine& p);
-void listEnd(IrcContext& context, ParsedLine& p);
-void whoisRegistered(IrcContext& context, ParsedLine& p);
-void whoisUser(IrcContext& context, ParsedLine& p);
-void whoisServer(IrcContext& context, ParsedLine& p);
-void whoisEnd(IrcContext& context, ParsedLine& p);
-void whoisChannels(IrcContext& context, ParsedLine& p);
-void whoisHost(IrcContext& context, ParsedLine& p);
-void hostHidden(IrcContext& context, ParsedLine& p);
-void nickRefused(IrcContext& context, ParsedLine& p);
+void show(IrcContext& context, const ParsedLine& p);
+void nothing(IrcContext& context, const ParsedLine& p);
+void welcome(IrcContext& context, const ParsedLine& p);
+void endOfMotd(IrcContext& context, const ParsedLine& p);
+void listStart(IrcContext& context, const ParsedLine& p);
+void listEntry(IrcContext& context, const ParsedLine& p);
+void listEnd(IrcContext& context, const ParsedLine& p);
+void whoisRegistered(IrcContext& context, const ParsedLine& p);
+void whoisUser(IrcContext& context, const ParsedLine& p);
+void whoisServer(IrcContext& context, const ParsedLine& p);
+void whoisEnd(IrcContext& context, const ParsedLine& p);
+void whoisChannels(IrcContext& context, const ParsedLine& p);
+void whoisHost(IrcContext& context, const ParsedLine& p);
+void hostHidden(IrcContext& context, const ParsedLine& p);
+void nickRefused(IrcContext& context, const ParsedLine& p);
 // 005: shown, and the nick length the server takes is kept.
-void isupport(IrcContext& context, ParsedLine& p);
-void notRegistered(IrcContext& context, ParsedLine& p);
-void bannedFromServer(IrcContext& context, ParsedLine& p);
-void bannedFromRoom(IrcContext& context, ParsedLine& p);
-void needsRegistration(IrcContext& context, ParsedLine& p);
-void notOperator(IrcContext& context, ParsedLine& p);
+void isupport(IrcContext& context, const ParsedLine& p);
+void notRegistered(IrcContext& context, const ParsedLine& p);
+void bannedFromServer(IrcContext& context, const ParsedLine& p);
+void bannedFromRoom(IrcContext& context, const ParsedLine& p);
+void needsRegistration(IrcContext& context, const ParsedLine& p);
+void notOperator(IrcContext& context, const ParsedLine& p);
 
 }  // namespace quibra::irc::numeric

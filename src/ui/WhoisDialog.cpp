@@ -35,7 +35,7 @@ WhoisDialog::WhoisDialog(QWidget* parent)
     resize(380, 320);
 }
 
-void WhoisDialog::showResult(const irc::IrcContext::Whois& w)
+void WhoisDialog::showResult(const irc::ReplyEvents::Whois& w)
 {
     // Received text: shown as plain text, never as markup.
     for (QLabel* l : {realName_, server_, userHost_, registered_})

@@ -14,7 +14,7 @@ class WhoisDialog : public QDialog {
     Q_OBJECT
 public:
     explicit WhoisDialog(QWidget* parent = nullptr);
-    void showResult(const irc::IrcContext::Whois& result);
+    void showResult(const irc::ReplyEvents::Whois& result);
 
     QString realName() const;
     QStringList rooms() const;

@@ -2,6 +2,8 @@
 #include "RecordingContext.h"
 #include "support/QtPrinters.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using quibra::irc::CommandDispatcher;
@@ -97,6 +99,45 @@ TEST(Dispatcher, TableHasNoDuplicateWords)
         const QString w = QString::fromLatin1(row.word);
         EXPECT_FALSE(words.contains(w)) << w.toStdString();
         words.append(w);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dispatcher, MembershipLinesHaveTheirRowsInTheOneTable)
+{
+    QStringList words;
+    for (const quibra::irc::DispatchRow& row : CommandDispatcher::table())
+        words.append(QString::fromLatin1(row.word));
+    for (const char* word : {"JOIN", "PART", "KICK", "QUIT", "NICK", "MODE", "INVITE", "TOPIC", "353"})
+        EXPECT_TRUE(words.contains(QString::fromLatin1(word))) << word;
+    // Each word has one row.
+    EXPECT_EQ(QSet<QString>(words.begin(), words.end()).size(), words.size());
+
+    struct Line {
+        const char* name;
+        QString line;
+        QString event;
+    };
+    const Line lines[] = {
+        {"join", ":ana!~a@host.example JOIN :#sala", "join|ana|sala|host.e|~a@host.example"},
+        {"part with a reason", ":ana!a@h PART #sala :adios", "part|ana|#sala"},
+        {"kick", ":ana!a@h KICK #sala luis :fuera", "kick|ana|sala|luis"},
+        {"quit", ":ana!a@h QUIT :me voy", "quit|ana|me voy"},
+        {"nick", ":ana!a@k3.virtual NICK :anita", "nick|ana|anita|k3.virtual"},
+        {"names of the main room", ":irc 353 pepe = #sala :@pepe +ana luis", "names|sala|@pepe +ana luis"},
+        {"names of another room", ":irc 353 pepe = #otra :bea", "names|otra|bea"},
+        {"text stays as sent", ":<b>!a@h QUIT :<i>x</i>", "quit|<b>|<i>x</i>"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.name);
+        RecordingContext context;
+        context.state.CurrentChannel = QStringLiteral("#sala");
+        CommandDispatcher dispatcher(context);
+        dispatcher.processCommand(l.line);
+        EXPECT_EQ(context.membershipEvents, QStringList{l.event});
     }
 }
 

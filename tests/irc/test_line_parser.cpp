@@ -1,3 +1,4 @@
+#include "display/Notices.h"
 #include "irc/LineParser.h"
 #include "support/QtPrinters.h"
 
@@ -99,14 +100,15 @@ TEST(LineParser, ProcessParamAndProcessRest)
     }
 }
 
-TEST(LineParser, ProcessParamEscapesAngleBracketsInPlaceOnce)
+TEST(LineParser, ProcessParamLeavesTheTextAloneAndTheViewsEscapeIt)
 {
-    QString msg = QStringLiteral(":<b>hola</b>");
-    EXPECT_EQ(processParam(msg), QStringLiteral("&lt;b&gt;hola&lt;/b&gt;"));
-    EXPECT_EQ(msg, QStringLiteral(":&lt;b&gt;hola&lt;/b&gt;"));
-    const QString once = msg;
-    processParam(msg);
-    EXPECT_EQ(msg, once);
+    // Parsing hands the text on as sent; what reaches a view is escaped once.
+    const QString msg = QStringLiteral(":<b>hola</b>");
+    EXPECT_EQ(processParam(msg), QStringLiteral("<b>hola</b>"));
+    EXPECT_EQ(msg, QStringLiteral(":<b>hola</b>"));
+    const QString escaped = quibra::display::notices::escapeAngles(processParam(msg));
+    EXPECT_EQ(escaped, QStringLiteral("&lt;b&gt;hola&lt;/b&gt;"));
+    EXPECT_EQ(quibra::display::notices::escapeAngles(escaped), escaped);
 }
 
 TEST(LineParser, NamesReplyTrailingList)
