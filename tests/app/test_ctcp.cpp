@@ -1,12 +1,7 @@
 // CTCP lines through the real dispatcher: actions into the views where their
 // messages would go, requests into the console and nowhere else.
 #include "app/FrmMain.h"
-#include "support/FakeClock.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
-#include "support/FakeSocket.h"
+#include "support/ClientWorld.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -15,24 +10,12 @@ using namespace quibra;
 
 namespace {
 
-struct CtcpFixture : ::testing::Test {
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    test::FakeSecretStore keyring;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-                     [] { return std::make_unique<test::FakeHtmlView>(); }};
-
+struct CtcpFixture : ::testing::Test, test::ClientWorld<> {
     CtcpFixture()
     {
-        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
-        socket.acceptConnection();
+        connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
         clock.advance(1000);  // the JOIN of the main room is out
     }
-    void receive(const QString& lines) { socket.deliver(lines.toUtf8()); }
     static QString sourceOf(platform::HtmlView& v) { return static_cast<test::FakeHtmlView&>(v).source; }
 };
 

@@ -1,12 +1,8 @@
 #include "app/FrmMain.h"
 #include "common/FilesFolder.h"
-#include "support/FakeClock.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
-#include "support/FakeSocket.h"
+#include "support/ClientWorld.h"
 #include "support/QtPrinters.h"
+#include "support/RecordedBursts.h"
 
 #include <QFile>
 
@@ -17,23 +13,7 @@ using app::FrmMain;
 
 namespace {
 
-struct FrmMainFixture : ::testing::Test {
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    test::FakeSecretStore keyring;
-    FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-        [] { return std::make_unique<test::FakeHtmlView>(); }};
-
-    void connectTo(const QString& link)
-    {
-        frm.connectToLink(*app::parseIrcLink(link));
-        socket.acceptConnection();
-    }
-};
+struct FrmMainFixture : ::testing::Test, test::ClientWorld<> {};
 
 TEST_F(FrmMainFixture, ALinkFillsTheBoxesAndConnects)
 {
@@ -145,23 +125,33 @@ TEST_F(FrmMainFixture, AFloodOfOwnNickChangesSavesTheSettingsOnceAfterwards)
     EXPECT_TRUE(saved.startsWith("Nick=pepe\r\n")) << saved.left(200).toStdString();
 }
 
+TEST_F(FrmMainFixture, ARecordedNgircdWelcomeAndJoinFillTheMainRoom)
+{
+    connectTo(QStringLiteral("irc://127.0.0.1/sala?nick=pepe"));
+    receive(QString::fromUtf8(test::ngircdWelcome()));
+    clock.advance(1000);
+    // Asked for once after registering and once more at the end of the MOTD.
+    EXPECT_EQ(socket.sentLines().count(QStringLiteral("JOIN #sala")), 2) << socket.sentLines().join(u'|').toStdString();
+    EXPECT_TRUE(consoleHas(QStringLiteral("Bienvenido al servidor de pruebas")));
+
+    receive(QString::fromUtf8(test::ngircdJoin()));
+    EXPECT_EQ(session.connection.OwnUserHost, QStringLiteral("~pepe@127.0.0.1"));
+    EXPECT_EQ(mainNicks(), (QStringList{"pepe", "ana"}));
+    EXPECT_EQ(frm.mainList().at(0).color, conversations::kRedColor);
+    EXPECT_EQ(frm.mainList().at(1).icon, conversations::kIconPrefixed);  // ana holds the room
+    EXPECT_FALSE(session.connection.IsOperator);
+    EXPECT_EQ(frm.caption(), QStringLiteral("[Quibra Ravude v .1][ sala ][ 2 ]"));
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+}
+
 TEST(FrmMainEnd, ANickChangeJustBeforeTheEndIsStillSaved)
 {
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    test::FakeSecretStore keyring;
     const QString path = filesPath(QString::fromLatin1(config::kSettingsFileName));
     {
-        FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-                    [] { return std::make_unique<test::FakeHtmlView>(); }};
-        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
-        socket.acceptConnection();
+        test::ClientWorld<> client;
+        client.connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
         QFile::remove(path);
-        socket.deliver(":pepe!u@h NICK :pepa\r\n");
+        client.socket.deliver(":pepe!u@h NICK :pepa\r\n");
         EXPECT_FALSE(QFile::exists(path));
     }
     EXPECT_TRUE(QFile::exists(path));

@@ -1,12 +1,7 @@
 // Membership events through the real dispatcher into the main list, the main
 // view and the room windows.
 #include "app/FrmMain.h"
-#include "support/FakeClock.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
-#include "support/FakeSocket.h"
+#include "support/ClientWorld.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +10,8 @@ using namespace quibra;
 
 namespace {
 
-struct MembershipFixture : ::testing::Test {
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    test::FakeSecretStore keyring;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-                     [] { return std::make_unique<test::FakeHtmlView>(); }};
-
-    MembershipFixture()
-    {
-        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
-        socket.acceptConnection();
-    }
-    void receive(const QString& lines) { socket.deliver(lines.toUtf8()); }
-    QStringList nicks() const { return const_cast<app::FrmMain&>(frm).mainList().nicks(); }
-    bool viewHas(const QString& needle) const { return view.source.contains(needle); }
+struct MembershipFixture : ::testing::Test, test::ClientWorld<> {
+    MembershipFixture() { connectTo(QStringLiteral("irc://h/sala?nick=pepe")); }
 };
 
 TEST_F(MembershipFixture, MainRoomListFollowsTheServer)
@@ -41,7 +19,7 @@ TEST_F(MembershipFixture, MainRoomListFollowsTheServer)
     receive(":pepe!u@a1.virtual JOIN :#sala\r\n"
             ":irc 353 pepe = #sala :@pepe +ana luis  @+eva\r\n"
             ":irc 353 pepe = #sala :ana zoe\r\n");
-    EXPECT_EQ(nicks(), (QStringList{"pepe", "ana", "luis", "eva", "zoe"}));
+    EXPECT_EQ(mainNicks(), (QStringList{"pepe", "ana", "luis", "eva", "zoe"}));
     EXPECT_TRUE(session.connection.IsOperator);
     EXPECT_EQ(frm.mainList().at(0).color, conversations::kRedColor);
     EXPECT_EQ(frm.mainList().at(1).icon, conversations::kIconPrefixed);
@@ -52,7 +30,7 @@ TEST_F(MembershipFixture, MainRoomListFollowsTheServer)
             ":eva!u@h QUIT :me voy\r\n"
             ":ana!u@h NICK :anita\r\n"
             ":x!u@h MODE #sala +o ana\r\n");
-    EXPECT_EQ(nicks(), (QStringList{"pepe", "anita"}));
+    EXPECT_EQ(mainNicks(), (QStringList{"pepe", "anita"}));
     EXPECT_TRUE(viewHas(QStringLiteral("[ luis ] a Salido de sala.")));
     EXPECT_TRUE(viewHas(QStringLiteral("[ ana ] a  Expulsado a  [ zoe ] en sala")));
     EXPECT_TRUE(viewHas(QStringLiteral("[ eva ] a cerrado su Cliente [ me voy ]")));
@@ -68,7 +46,7 @@ TEST_F(MembershipFixture, ClonesAreReportedOncePerPair)
     view.source.clear();
     receive(":cid!u@ab1.virtual JOIN :#sala\r\n");
     EXPECT_TRUE(view.source.isEmpty());
-    EXPECT_EQ(nicks(), (QStringList{"ana", "bob", "cid"}));
+    EXPECT_EQ(mainNicks(), (QStringList{"ana", "bob", "cid"}));
 }
 
 TEST_F(MembershipFixture, AFloodOfClonesIsReportedInBoundedLines)
@@ -171,7 +149,7 @@ TEST_F(MembershipFixture, ANamesReplyPastTheListBoundIsCutAndToldOnce)
 {
     frm.mainList().setMaxEntries(3);
     receive(":irc 353 pepe = #sala :@pepe ana luis eva\r\n:irc 353 pepe = #sala :zoe\r\n:zoe!u@h JOIN :#sala\r\n");
-    EXPECT_EQ(nicks(), (QStringList{"pepe", "ana", "luis"}));
+    EXPECT_EQ(mainNicks(), (QStringList{"pepe", "ana", "luis"}));
     int told = 0;
     for (const QString& l : frm.status().lines())
         told += l == QStringLiteral("<!> Lista de usuarios llena (3 nicks): los demas no se muestran.") ? 1 : 0;
@@ -195,7 +173,7 @@ TEST_F(MembershipFixture, SecondaryRoomsGetTheirOwnWindow)
     ASSERT_NE(otra, nullptr);
     EXPECT_EQ(otra->caption(), QStringLiteral("Canal otra"));
     EXPECT_EQ(otra->users().nicks(), (QStringList{"pepe", "luis"}));
-    EXPECT_TRUE(nicks().isEmpty());  // the main room is untouched
+    EXPECT_TRUE(mainNicks().isEmpty());  // the main room is untouched
 }
 
 TEST_F(MembershipFixture, InvitationsTopicsAndTheNickFallBack)
@@ -236,8 +214,7 @@ QStringList nickLines(const test::FakeSocket& socket)
 TEST_F(MembershipFixture, ANickRefusedAsErroneousIsShortenedNeverLengthened)
 {
     // A twelve-character nick on a server that keeps the default nine.
-    frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=Invitado1234")));
-    socket.acceptConnection();
+    connectTo(QStringLiteral("irc://h/sala?nick=Invitado1234"));
     socket.clearSent();
     for (int i = 0; i < 6; ++i)
         receive(":irc 432 * " + session.connection.CurrentNick + " :Erroneous nickname\r\n");
@@ -249,8 +226,7 @@ TEST_F(MembershipFixture, ANickRefusedAsErroneousIsShortenedNeverLengthened)
     EXPECT_TRUE(session.connection.NickGivenUp);
 
     // Once the server said how long a nick may be, a fallback fits that.
-    frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe_el_grande_de_la_sala")));
-    socket.acceptConnection();
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe_el_grande_de_la_sala"));
     receive(":irc 005 * NICKLEN=12 :are supported by this server\r\n");
     socket.clearSent();
     receive(":irc 432 * pepe_el_grande_de_la_sala :Erroneous nickname\r\n");
@@ -289,8 +265,7 @@ TEST_F(MembershipFixture, DisconnectNoticesReachEveryRoomWindow)
     auto& otra = static_cast<test::FakeHtmlView&>(frm.roomWindows().find(QStringLiteral("otra"))->view());
     socket.closeFromPeer();
     EXPECT_TRUE(otra.source.contains(QStringLiteral("<b>Desconectado</b>")));
-    frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
-    socket.acceptConnection();
+    connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
     socket.failWith(QStringLiteral("reset"));
     EXPECT_TRUE(otra.source.contains(QStringLiteral("<b>Has Desconectado el Kliente</b>")));
 }

@@ -2,12 +2,7 @@
 // next message does, with nothing else in between.
 #include "app/FrmMain.h"
 #include "config/FrmOption.h"
-#include "support/FakeClock.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
-#include "support/FakeSocket.h"
+#include "support/ClientWorld.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -21,28 +16,17 @@ using Group = FrmOption::Group;
 
 namespace {
 
-struct World {
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    test::FakeSecretStore keyring;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-                     [] { return std::make_unique<test::FakeHtmlView>(); }};
+struct World : test::ClientWorld<> {
     FrmOption frmOption{session.options};
 
     World()
     {
-        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
-        socket.acceptConnection();
+        connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
         clock.advance(1000);
         socket.clearSent();
         view.statements.clear();
         view.scrolls = 0;
     }
-    void receive(const char* line) { socket.deliver(QByteArray(line) + "\r\n"); }
     QString lastStatement() const { return view.statements.value(view.statements.size() - 1); }
 };
 

@@ -2,13 +2,9 @@
 // too long for one line goes out in several lines the server takes.
 #include "app/FrmMain.h"
 #include "compose/LineSplitter.h"
-#include "support/FakeClock.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
-#include "support/FakeSocket.h"
+#include "support/ClientWorld.h"
 #include "support/QtPrinters.h"
+#include "support/RecordedBursts.h"
 
 #include <QRegularExpression>
 
@@ -28,30 +24,14 @@ QString visible(const QString& text)
     return QString(text).remove(codes);
 }
 
-struct TypingFixture : ::testing::Test {
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    test::FakeSecretStore keyring;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-                     [] { return std::make_unique<test::FakeHtmlView>(); }};
-
+struct TypingFixture : ::testing::Test, test::ClientWorld<> {
     TypingFixture()
     {
-        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
-        socket.acceptConnection();
-        socket.deliver(":irc 001 pepe :hola\r\n:pepe!~pepe@host.example JOIN :#sala\r\n");
+        connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
+        // A real welcome; the join names the host the relayed lines below are measured with.
+        socket.deliver(test::ngircdWelcome() + ":pepe!~pepe@host.example JOIN :#sala\r\n");
         clock.advance(60000);
         socket.clearSent();
-    }
-    // What went out, past the pacing of outgoing lines.
-    QStringList sent()
-    {
-        clock.advance(600000);
-        return socket.sentLines();
     }
 };
 

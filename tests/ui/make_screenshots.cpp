@@ -3,12 +3,7 @@
 #include "app/FrmMain.h"
 #include "config/FrmOption.h"
 #include "conversations/Alerts.h"
-#include "support/FakeClock.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
-#include "support/FakeSocket.h"
+#include "support/ClientWorld.h"
 #include "ui/AlertView.h"
 #include "ui/ConexionView.h"
 #include "ui/OptionView.h"
@@ -40,22 +35,15 @@ int main(int argc, char** argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     QDir().mkpath(out);
 
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    test::FakeSecretStore keyring;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    app::FrmMain frm(session, {socket, clock, dialogs, desktop, keyring}, view,
-                     [] { return std::make_unique<test::FakeHtmlView>(); });
+    test::ClientWorld<> client;
+    app::FrmMain& frm = client.frm;
 
     if (config::FrmConexion* conexion = frm.openConexion()) {
         ui::ConexionView dialog(*conexion);
         save(dialog, out, QStringLiteral("connection-dialog.png"));
     }
 
-    config::FrmOption options(session.options);
+    config::FrmOption options(client.session.options);
     ui::OptionView optionView(options);
     save(optionView, out, QStringLiteral("options-dialog.png"));
 
@@ -63,7 +51,7 @@ int main(int argc, char** argv)
         frm.alerts().ShowAlert(QStringLiteral("hola, \u00bfc\u00f3mo est\u00e1s?"), QStringLiteral("Privado Con : ana"),
                                QString());
     if (alert) {
-        clock.advance(3000);
+        client.clock.advance(3000);
         auto* alertView = new ui::AlertView(*alert);
         save(*alertView, out, QStringLiteral("alert.png"));
     }

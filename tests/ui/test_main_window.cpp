@@ -1,10 +1,5 @@
 #include "app/FrmMain.h"
-#include "support/FakeClock.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
-#include "support/FakeSocket.h"
+#include "support/ClientWorld.h"
 #include "support/QtPrinters.h"
 #include "ui/ComposerBar.h"
 #include "ui/UserListView.h"
@@ -31,23 +26,13 @@ using namespace quibra;
 
 namespace {
 
-struct WindowFixture : ::testing::Test {
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    test::FakeSecretStore keyring;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-        [] { return std::make_unique<test::FakeHtmlView>(); }};
+struct WindowFixture : ::testing::Test, test::ClientWorld<> {
     ui::MainWindowView window{frm, nullptr};
 
     WindowFixture()
     {
         window.show();
-        frm.connectToLink(*app::parseIrcLink(QStringLiteral("irc://h/sala?nick=pepe")));
-        socket.acceptConnection();
+        connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
     }
 };
 
