@@ -1,12 +1,7 @@
 // Bytes from a hostile server, in the chunks they arrive in, through line
 // assembly, processCommand, dispatch, membership and the renderer.
 #include "app/FrmMain.h"
-#include "support/FakeClock.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
-#include "support/FakeSocket.h"
+#include "support/ClientWorld.h"
 
 #include <QCoreApplication>
 
@@ -20,24 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     using namespace quibra;
-    test::FakeSocket socket;
-    test::FakeClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    test::FakeSecretStore keyring;
-    app::ChatSession session;
-    session.options.AllowInvitations = true;
-    session.options.PublicAntiflood = true;
-    test::FakeHtmlView view;
-    app::FrmMain frm(session, {socket, clock, dialogs, desktop, keyring}, view,
-                     [] { return std::make_unique<test::FakeHtmlView>(); });
-    frm.connectToLink({QStringLiteral("h"), 6667, QStringLiteral("#sala"), QStringLiteral("pepe")});
-    socket.acceptConnection();
+    test::ClientWorld<> client;
+    client.session.options.AllowInvitations = true;
+    client.session.options.PublicAntiflood = true;
+    client.connectTo(app::IrcLink{QStringLiteral("h"), 6667, QStringLiteral("#sala"), QStringLiteral("pepe")});
     // The first byte picks the chunk size, so every split of the stream is tried.
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype chunk = size > 0 ? 1 + (data[0] % 64) : 1;
-    socket.deliverInChunks(bytes, chunk);
-    socket.deliver("\r\n");
-    clock.advance(2000);
+    client.socket.deliverInChunks(bytes, chunk);
+    client.socket.deliver("\r\n");
+    client.clock.advance(2000);
     return 0;
 }

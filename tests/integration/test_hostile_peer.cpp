@@ -2,17 +2,11 @@
 // no well-behaved server would: broken lines, markup in names, odd formatting
 // codes, numerics cut short and floods. The client must keep running, keep
 // answering PING, show only escaped text and give its memory back.
-#include "app/FrmMain.h"
 #include "display/WritelnStatement.h"
 #include "irc/CommandDispatcher.h"
-#include "platform/qt/QtClock.h"
 #include "platform/qt/QtHtmlView.h"
-#include "platform/qt/QtSocket.h"
-#include "support/FakeDesktop.h"
 #include "support/DrawnChecks.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
+#include "support/LiveClientWorld.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedIrcServer.h"
 #include "support/WaitFor.h"
@@ -56,24 +50,19 @@ qint64 residentKiB()
     return 0;
 }
 
-struct HostilePeerFixture : ::testing::Test {
+// The hostile server outlives the client: made before it, gone after it.
+struct HostileServer {
     test::ScriptedIrcServer server;
-    platform::qt::QtSocket socket;
-    platform::qt::QtClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    test::FakeSecretStore keyring;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-        [] { return std::make_unique<test::FakeHtmlView>(); }};
+};
+
+struct HostilePeerFixture : ::testing::Test, HostileServer, test::LiveClientWorld<> {
     int pings = 0;
 
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        frm.connectToLink(app::IrcLink{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"),
-                                       QStringLiteral("prueba")});
+        connectTo(app::IrcLink{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"),
+                               QStringLiteral("prueba")});
         ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba")); }, 15000))
             << frm.status().text().toStdString();
     }
@@ -132,11 +121,6 @@ struct HostilePeerFixture : ::testing::Test {
                 return true;
         }
         return false;
-    }
-
-    bool consoleHas(const QString& needle) const
-    {
-        return frm.status().anyLineContains(needle);
     }
 };
 

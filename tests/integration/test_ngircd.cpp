@@ -1,12 +1,6 @@
 // The real client logic over a real socket against real servers: every test
 // runs once against ngIRCd and once against InspIRCd.
-#include "app/FrmMain.h"
-#include "platform/qt/QtClock.h"
-#include "platform/qt/QtSocket.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
+#include "support/LiveClientWorld.h"
 #include "support/QtPrinters.h"
 #include "support/RawIrcClient.h"
 #include "support/TestIrcServer.h"
@@ -18,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -53,19 +46,14 @@ std::string serverRowName(const ::testing::TestParamInfo<ServerCase>& info)
     return test::TestIrcServer::kindName(info.param.kind);
 }
 
-struct ServerFixture : ::testing::TestWithParam<ServerCase> {
-    std::unique_ptr<test::TestIrcServer> serverOwner = test::TestIrcServer::create(GetParam().kind);
+// The server of the row outlives the client: made before it, gone after it.
+struct ServerOfTheRow {
+    std::unique_ptr<test::TestIrcServer> serverOwner;
     test::TestIrcServer& server = *serverOwner;
-    platform::qt::QtSocket socket;
-    platform::qt::QtClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    test::FakeSecretStore keyring;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-        [] { return std::make_unique<test::FakeHtmlView>(); }};
-    QStringList handled;
+};
+
+struct ServerFixture : ::testing::TestWithParam<ServerCase>, ServerOfTheRow, test::LiveClientWorld<> {
+    ServerFixture() : ServerOfTheRow{test::TestIrcServer::create(GetParam().kind)} {}
 
     virtual int pingTimeout() const { return 120; }
     void SetUp() override
@@ -74,24 +62,9 @@ struct ServerFixture : ::testing::TestWithParam<ServerCase> {
         ASSERT_TRUE(server.start()) << server.error().toStdString();
     }
 
-    bool viewHas(const QString& needle) const
-    {
-        for (const QString& s : view.statements) {
-            if (s.contains(needle))
-                return true;
-        }
-        return false;
-    }
-
-    bool consoleHas(const QString& needle) const
-    {
-        return frm.status().anyLineContains(needle);
-    }
-
     void connectClient(const QString& nick)
     {
-        app::IrcLink link{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"), nick};
-        frm.connectToLink(link);
+        connectTo(app::IrcLink{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"), nick});
     }
 };
 
@@ -258,25 +231,6 @@ TEST_P(ServerFixture, ANickInUseFallsBackToTheAlternateNick)
         << frm.status().text().toStdString();
 }
 
-// One more complete client of its own: socket, clock, dialogs and views.
-struct Client {
-    platform::qt::QtSocket socket;
-    platform::qt::QtClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    test::FakeSecretStore keyring;
-    app::FrmMain frm{session, {socket, clock, dialogs, desktop, keyring}, view,
-        [] { return std::make_unique<test::FakeHtmlView>(); }};
-
-    bool viewHas(const QString& needle) const
-    {
-        return std::any_of(view.statements.begin(), view.statements.end(),
-                           [&](const QString& s) { return s.contains(needle); });
-    }
-};
-
 // InspIRCd completes registrations on the first turn of its event loop in a
 // new second. Idle, it turns a second after its last event, so it welcomes a
 // client a second after the registration lines, just as the client's own
@@ -292,9 +246,9 @@ TEST_P(ServerFixture, RegistrationRaisesNoNickRefusal)
     for (int round = 1; round <= GetParam().registrationRounds; ++round) {
         SCOPED_TRACE(round);
         // A fresh client each time: its first lines go out at once, unpaced.
-        Client client;
+        test::LiveClientWorld<> client;
         const QString nick = QStringLiteral("prueba%1").arg(round);
-        client.frm.connectToLink(app::IrcLink{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"), nick});
+        client.connectTo(app::IrcLink{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"), nick});
         // Through the second as the program lives it: an event loop that
         // fires timers and writes at once, with no polling in between.
         QEventLoop second;

@@ -1,14 +1,8 @@
 // The main window driven like a user would: "Archivo > Conexion", a nick, the
 // server and the room from the server list, then a chat with another user of
 // a real ngIRCd.
-#include "app/FrmMain.h"
 #include "common/FilesFolder.h"
-#include "platform/qt/QtClock.h"
-#include "platform/qt/QtSocket.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
+#include "support/LiveClientWorld.h"
 #include "support/NgircdServer.h"
 #include "support/QtPrinters.h"
 #include "support/RawIrcClient.h"
@@ -62,17 +56,9 @@ TEST(WholeProgram, ConnectsThroughTheConnectionDialogAndChats)
     ana.sendLine(QStringLiteral("JOIN #sala"));
     ASSERT_FALSE(ana.waitForLine(QStringLiteral("JOIN")).isEmpty());
 
-    platform::qt::QtSocket socket;
-    platform::qt::QtClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    test::FakeSecretStore keyring;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    app::FrmMain frm(session, {socket, clock, dialogs, desktop, keyring}, view,
-                     [] { return std::make_unique<test::FakeHtmlView>(); });
-    frm.Form_Load();
-    ui::MainWindowView window(frm, nullptr);
+    test::LiveClientWorld<> client;
+    client.frm.Form_Load();
+    ui::MainWindowView window(client.frm, nullptr);
     window.show();
 
     QAction* conexion = menuAction(window.menuBar(), QStringLiteral("Conexion"));
@@ -94,8 +80,8 @@ TEST(WholeProgram, ConnectsThroughTheConnectionDialogAndChats)
     const QString join = ana.waitForLine(QStringLiteral(":prueba!"), 10000);
     EXPECT_TRUE(join.contains(QStringLiteral("JOIN")) && join.contains(QStringLiteral("#sala"))) << join.toStdString();
     ana.sendLine(QStringLiteral("PRIVMSG #sala :bienvenido prueba"));
-    EXPECT_TRUE(waitFor([&] { return view.source.contains(QStringLiteral("bienvenido prueba")); }));
-    EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return client.viewHas(QStringLiteral("bienvenido prueba")); }));
+    EXPECT_TRUE(client.dialogs.boxes.isEmpty()) << client.dialogs.boxTexts().join(u'\n').toStdString();
 }
 
 }  // namespace

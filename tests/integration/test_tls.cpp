@@ -1,14 +1,8 @@
 // TLS against a real ngIRCd with certificates made by the test: verified,
 // refused with the reason and fingerprint, and trusted by the user.
-#include "app/FrmMain.h"
 #include "config/CertificateTrust.h"
 #include "common/FilesFolder.h"
-#include "platform/qt/QtClock.h"
-#include "platform/qt/QtSocket.h"
-#include "support/FakeDesktop.h"
-#include "support/FakeDialogs.h"
-#include "support/FakeHtmlView.h"
-#include "support/FakeSecretStore.h"
+#include "support/LiveClientWorld.h"
 #include "support/NgircdServer.h"
 #include "support/QtPrinters.h"
 #include "support/TestCertificates.h"
@@ -35,18 +29,15 @@ struct FreshTrust {
     FreshTrust() { QFile::remove(trustFile()); }
 };
 
-struct TlsFixture : ::testing::Test {
+// What outlives the client: the trust file is gone before it reads it, the
+// server is made before it and stops after it.
+struct TlsServer {
     FreshTrust fresh;
     test::TestCertificates certificates;
     test::NgircdServer server;
-    std::unique_ptr<platform::qt::QtSocket> socket;
-    platform::qt::QtClock clock;
-    test::FakeDialogs dialogs;
-    test::FakeDesktop desktop;
-    test::FakeSecretStore keyring;
-    app::ChatSession session;
-    test::FakeHtmlView view;
-    std::unique_ptr<app::FrmMain> frm;
+};
+
+struct TlsFixture : ::testing::Test, TlsServer, test::LiveClientWorld<> {
 
     void startServer(bool selfSigned)
     {
@@ -62,25 +53,15 @@ struct TlsFixture : ::testing::Test {
     }
 
     // A client as the program starts it: it reads the trust file anew.
-    void newClient()
-    {
-        frm.reset();
-        socket = std::make_unique<platform::qt::QtSocket>();
-        frm = std::make_unique<app::FrmMain>(session, app::Services{*socket, clock, dialogs, desktop, keyring}, view,
-                                             [] { return std::make_unique<test::FakeHtmlView>(); });
-    }
+    void newClient() { restart(); }
 
     void connectTo(const QString& host, const QString& nick)
     {
-        frm->connectToLink(app::IrcLink{host, server.tlsPort(), QStringLiteral("#segura"), nick, true});
+        test::LiveClientWorld<>::connectTo(app::IrcLink{host, server.tlsPort(), QStringLiteral("#segura"), nick, true});
     }
 
-    bool consoleHas(const QString& needle) const
-    {
-        return frm->status().anyLineContains(needle);
-    }
     bool welcomed() const { return consoleHas(QStringLiteral("Bienvenido")) || consoleHas(QStringLiteral("Welcome")); }
-    QString console() const { return frm->status().text(); }
+    QString console() const { return frm.status().text(); }
 };
 
 TEST_F(TlsFixture, ASelfSignedCertificateIsRefusedUntilTheUserTrustsItForThatServer)
@@ -95,7 +76,7 @@ TEST_F(TlsFixture, ASelfSignedCertificateIsRefusedUntilTheUserTrustsItForThatSer
     EXPECT_TRUE(dialogs.boxes[0].text.contains(print)) << dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("firmado por s\u00ed mismo")));
     EXPECT_TRUE(consoleHas(print));
-    EXPECT_FALSE(frm->isConnected());
+    EXPECT_FALSE(frm.isConnected());
     EXPECT_FALSE(QFile::exists(trustFile()));
     // Nothing was said in the clear or otherwise: no registration happened.
     EXPECT_FALSE(waitFor([&] { return welcomed(); }, 1000));
@@ -105,7 +86,7 @@ TEST_F(TlsFixture, ASelfSignedCertificateIsRefusedUntilTheUserTrustsItForThatSer
     connectTo(QStringLiteral("127.0.0.1"), QStringLiteral("cauto"));
     ASSERT_TRUE(waitFor([&] { return welcomed(); })) << console().toStdString();
     EXPECT_EQ(dialogs.boxes.size(), 1);
-    EXPECT_TRUE(frm->isConnected());
+    EXPECT_TRUE(frm.isConnected());
     {
         QFile f(trustFile());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -146,7 +127,7 @@ TEST_F(KnownAuthority, ACertificateItSignedForTheNameConnectsWithoutAsking)
     connectTo(QStringLiteral("localhost"), QStringLiteral("segura"));
     ASSERT_TRUE(waitFor([&] { return welcomed(); })) << console().toStdString();
     EXPECT_TRUE(dialogs.boxes.isEmpty());
-    EXPECT_TRUE(frm->isConnected());
+    EXPECT_TRUE(frm.isConnected());
 }
 
 TEST_F(KnownAuthority, TheRightCertificateForAnotherNameIsRefusedNamingTheReason)
@@ -157,7 +138,7 @@ TEST_F(KnownAuthority, TheRightCertificateForAnotherNameIsRefusedNamingTheReason
     EXPECT_TRUE(dialogs.boxes[0].text.contains(QStringLiteral("no es para el nombre \"127.0.0.1\"")))
         << dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(dialogs.boxes[0].text.contains(test::TestCertificates::fingerprint(certificates.signedCertificate())));
-    EXPECT_FALSE(frm->isConnected());
+    EXPECT_FALSE(frm.isConnected());
 }
 
 }  // namespace
