@@ -22,6 +22,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace quibra::test {
