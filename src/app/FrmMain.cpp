@@ -402,25 +402,6 @@ void FrmMain::bannedFromRoom(const QString& nick)
     New_msg(display::notices::bannedFromRoom(nick));
 }
 
-void FrmMain::addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon)
-{
-    if (roomListRows_ >= maxRoomListRows_) {
-        if (!roomListFullTold_)
-            display(QStringLiteral("<!> Lista de salas llena (%1 salas): las demas no se muestran.").arg(maxRoomListRows_));
-        roomListFullTold_ = true;
-        return;
-    }
-    ++roomListRows_;
-    emit roomListRow(room, users, topic, icon);
-}
-
-void FrmMain::clearRoomList()
-{
-    roomListRows_ = 0;
-    roomListFullTold_ = false;
-    emit roomListCleared();
-}
-
 bool FrmMain::isInRoom(const QString& room) const
 {
     if (QStringLiteral("#") + room == txtChannel_)
@@ -543,7 +524,7 @@ config::FrmConexion* FrmMain::openConexion()
     a.setMainDocument = [this](const QString& html) { mainView_.setDocumentHtml(html); };
     a.clearLists = [this] {
         mainList_.clear();
-        clearRoomList();
+        serverLists_.clearRoomList();
     };
     a.connect = [this] { ConnectarChat(); };
     a.clearStatus = [this] { status_.clear(); };
@@ -681,7 +662,7 @@ void FrmMain::about()
 void FrmMain::showRoomsPanel()
 {
     setRightPanel(RightPanel::Rooms);
-    clearRoomList();
+    serverLists_.clearRoomList();
     if (session_.connection.IsConnected)
         send(QStringLiteral("LIST"));
 }

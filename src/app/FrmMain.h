@@ -5,6 +5,7 @@
 
 #include "app/ChatSession.h"
 #include "app/IrcLink.h"
+#include "app/ServerLists.h"
 #include "app/Services.h"
 #include "app/StatusConsole.h"
 #include "compose/MainComposer.h"
@@ -104,12 +105,14 @@ public:
     // text goes to the status console instead.
     void messageBox(const platform::MessageBoxRequest& request) override;
     static constexpr int kMaxServerBoxes = 3;
-    Whois& whois() override { return whois_; }
-    void showWhois(const Whois& result) override { emit whoisReady(result); }
-    // Rows past the bound (until the list is emptied) are left out.
-    void addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon) override;
-    static constexpr int kDefaultMaxRoomListRows = 200000;
-    void setMaxRoomListRows(int rows) { maxRoomListRows_ = rows; }
+    Whois& whois() override { return serverLists_.whois(); }
+    void showWhois(const Whois& result) override { serverLists_.showWhois(result); }
+    void addRoomListRow(const QString& room, const QString& users, const QString& topic, int icon) override
+    {
+        serverLists_.addRoomListRow(room, users, topic, icon);
+    }
+    // The room list and whois, with the signals their windows draw from.
+    ServerLists& serverLists() { return serverLists_; }
     bool isInRoom(const QString& room) const override;
     void nickSetByServer(const QString& nick) override;
     void setNickBox(const QString& nick) override;
@@ -220,12 +223,6 @@ signals:
     void panelsChanged();
     void captionChanged();
     void connectionChanged(bool connected);
-    // The room list is emptied before the server sends it again.
-    void roomListCleared();
-    // The end of a whois: the whois window shows it.
-    void whoisReady(const quibra::irc::ReplyEvents::Whois& result);
-    // A row of the server's room list arrived.
-    void roomListRow(const QString& room, const QString& users, const QString& topic, int icon);
     // The main room view got a message.
     void mainViewMessage();
     // A private message arrived (its window shows it).
@@ -235,7 +232,6 @@ signals:
 
 private:
     void onClosedByServer();
-    void clearRoomList();
     void onSocketFailed();
 
     ChatSession& session_;
@@ -245,6 +241,7 @@ private:
     platform::Clock& clock_;
     platform::SecretStore& secrets_;
     StatusConsole status_;
+    ServerLists serverLists_{[this](const QString& text) { display(text); }};
     config::SettingsStore settingsStore_;
     config::CertificateTrust certificates_;
     compose::MainComposer composer_;
@@ -261,13 +258,9 @@ private:
     QString txtChannel_;
     QString TxtPass_;
     conversations::UserList mainList_;
-    Whois whois_;
     int serverBoxesOpen_ = 0;
     static constexpr int kNickSaveDelayMs = 500;
     bool nickSaveScheduled_ = false;
-    int roomListRows_ = 0;
-    int maxRoomListRows_ = kDefaultMaxRoomListRows;
-    bool roomListFullTold_ = false;
     QPointer<config::FrmConexion> conexion_;
     // The server whose advertised nick length the connection state holds.
     QString nickLengthServer_;

@@ -93,7 +93,7 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     connect(&logic_, &FrmMain::boxesChanged, this, &MainWindowView::refreshBoxes);
     connect(&logic_, &FrmMain::panelsChanged, this, &MainWindowView::refreshPanels);
     whois_ = new WhoisDialog(this);
-    connect(&logic_, &FrmMain::whoisReady, whois_, &WhoisDialog::showResult);
+    connect(&logic_.serverLists(), &app::ServerLists::whoisReady, whois_, &WhoisDialog::showResult);
     connect(&logic_, &FrmMain::captionChanged, this, [this] { setWindowTitle(logic_.caption()); });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
     // Typing goes to the message box: at start and once the room is joined.
@@ -305,8 +305,8 @@ QWidget* MainWindowView::buildCentral()
             showUserPopup();
     });
     rooms_ = new RoomListPanel;
-    connect(&logic_, &FrmMain::roomListRow, rooms_->roomModel(), &RoomListModel::addRow);
-    connect(&logic_, &FrmMain::roomListCleared, rooms_->roomModel(), &RoomListModel::clear);
+    connect(&logic_.serverLists(), &app::ServerLists::roomListRow, rooms_->roomModel(), &RoomListModel::addRow);
+    connect(&logic_.serverLists(), &app::ServerLists::roomListCleared, rooms_->roomModel(), &RoomListModel::clear);
     right_->addWidget(users_);
     right_->addWidget(rooms_);
     right_->addWidget(makeList({QStringLiteral("Play List")}, QStringLiteral("PlayList")));

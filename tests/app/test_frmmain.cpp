@@ -85,9 +85,9 @@ TEST_F(FrmMainFixture, ARepeatedRefusalOpensAFewBoxesAndTheRestGoesToTheConsole)
 TEST_F(FrmMainFixture, TheRoomListTakesABoundedNumberOfRowsUntilItIsAskedAnew)
 {
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
-    frm.setMaxRoomListRows(100);
+    frm.serverLists().setMaxRoomListRows(100);
     int rows = 0;
-    QObject::connect(&frm, &FrmMain::roomListRow, [&] { ++rows; });
+    QObject::connect(&frm.serverLists(), &app::ServerLists::roomListRow, [&] { ++rows; });
     QByteArray list;
     for (int i = 0; i < 150; ++i)
         list += ":irc.test 322 pepe #s" + QByteArray::number(i) + " 3 :tema\r\n";
