@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     view.widget()->resize(800, 600);
     view.widget()->show();
     // The room's user list on screen too: a names reply lands there.
-    ui::UserListView users(frm.mainList(), {QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual")});
+    ui::UserListView users(frm.mainRoom().list(), {QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual")});
     users.resize(200, 600);
     users.show();
 

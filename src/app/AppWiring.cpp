@@ -116,7 +116,7 @@ int runClient(int argc, char** argv)
     // For the start-up benchmark: when the window is up, when the first message shows.
     if (!qEnvironmentVariableIsEmpty("QUIBRA_REPORT_TIMING")) {
         QTimer::singleShot(0, &window, [] { std::fprintf(stdout, "quibra: window shown\n"), std::fflush(stdout); });
-        QObject::connect(&frmMain, &FrmMain::mainViewMessage, &window, [reported = false]() mutable {
+        QObject::connect(&frmMain.mainRoom(), &MainRoom::viewMessage, &window, [reported = false]() mutable {
             if (reported)
                 return;
             reported = true;

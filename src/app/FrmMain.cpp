@@ -20,9 +20,9 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       session_(session),
       dialogs_(services.dialogs),
       desktop_(services.desktop),
-      mainView_(mainView),
       clock_(services.clock),
       secrets_(services.secrets),
+      mainRoom_(session, mainView, services.dialogs, services.desktop, *this),
       settingsStore_(filesPath(QString::fromLatin1(config::kSettingsFileName)), services.secrets,
                      [this](const QString& notice) { display(notice); }),
       certificates_(filesPath(QString::fromLatin1(config::kCertificateTrustFileName))),
@@ -30,25 +30,17 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       connection_(services.socket, services.clock, services.dialogs, session.connection),
       dispatcher_(*this),
       rooms_(*this, makeChatView),
-      membership_(*this, mainList_, rooms_,
-                  {[this](const QString& html) { New_msg(html); }, [this](const QString& nick) { ownNickChanged(nick); },
+      membership_(*this, mainRoom_.list(), rooms_,
+                  {[this](const QString& html) { mainRoom_.New_msg(html); },
+                   [this](const QString& nick) { ownNickChanged(nick); },
                    [this] { emit mainRoomJoined(); }}),
       privates_(*this, makeChatView),
       contestador_(*this),
       alerts_(*this, services.clock, services.desktop)
 {
-    connect(&mainList_, &conversations::UserList::countChanged, this, [this](int count) {
-        // The caption follows the user count of the current room.
-        caption_ = QStringLiteral("[Quibra Ravude v .1][ ") + txtChannel_.mid(1) + QStringLiteral(" ][ ") +
-                   QString::number(count) + QStringLiteral(" ]");
-        emit captionChanged();
-    });
-    connect(&mainList_, &conversations::UserList::filled, this, [this](int maxEntries) {
-        display(QStringLiteral("<!> Lista de usuarios llena (%1 nicks): los demas no se muestran.").arg(maxEntries));
-    });
     connect(&session_.ignoreList, &conversations::IgnoreList::marked, this,
             [this](const QString& nick, const QString& mode) {
-                conversations::MarkIgnoredInList(mainList_, rooms_, nick, mode);
+                conversations::MarkIgnoredInList(mainRoom_.list(), rooms_, nick, mode);
             });
     connection_.setDisplay([this](const QString& text) { display(text); });
     connection_.setLineHandler([this](const QString& line) { processCommand(line); });
@@ -89,21 +81,6 @@ void FrmMain::processCommand(const QString& line)
     dispatcher_.processCommand(line);
 }
 
-void FrmMain::New_msg(const QString& tmstr)
-{
-    const irc::OptionSwitches& o = session_.options;
-    display::RenderSettings settings;
-    settings.FontSize = o.FontSize;
-    settings.SeparateMessages = o.SeparateMessages;
-    settings.EmoticonBaseUrl = session_.EmoticonBaseUrl;
-    settings.PictureBaseUrl = session_.PictureBaseUrl;
-    mainView_.execScript(display::roomViewStatement(tmstr, settings, display::ViewKind::Main),
-                         display::scriptLanguage());
-    if (o.AutoScroll)
-        mainView_.scrollTo(0, 800000000);
-    emit mainViewMessage();
-}
-
 void FrmMain::messageBox(const platform::MessageBoxRequest& request)
 {
     // A server repeating a refusal thousands of times must not stack up as many boxes.
@@ -116,11 +93,6 @@ void FrmMain::messageBox(const platform::MessageBoxRequest& request)
         if (self)
             --self->serverBoxesOpen_;
     });
-}
-
-void FrmMain::clearChat()
-{
-    mainView_.setDocumentHtml(QString());
 }
 
 void FrmMain::MsgPrvComming(const QString& nick, const QString& text)
@@ -141,7 +113,7 @@ void FrmMain::Form_Load()
     if (session_.connection.CurrentNick.isEmpty())
         session_.connection.CurrentNick = settingsStore_.settings().Nick;
     if (!session_.ChatBackgroundUrl.isEmpty())
-        mainView_.setDocumentHtml(QStringLiteral("<STYLE type=text/css>BODY { background: url(") +
+        mainRoom_.view().setDocumentHtml(QStringLiteral("<STYLE type=text/css>BODY { background: url(") +
                                   session_.ChatBackgroundUrl +
                                   QStringLiteral("); background-position: center;background-repeat: no-repeat; "
                                                  "background-color: black;}</STYLE>"));
@@ -178,7 +150,7 @@ void FrmMain::RoomMsg(QString& Says, const QString& Canalillo, const QString& Ne
     }
     const QString nick = display::notices::escapeAngles(c.CurrentNick);
     if (Canalillo == c.CurrentChannel) {
-        New_msg(compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Main));
+        mainRoom_.New_msg(compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Main));
         return;
     }
     rooms_.deliver(Canalillo.mid(1), compose::localCopy(nick, Says, session_.options.FontSize, compose::CopyView::Room));
@@ -195,7 +167,7 @@ void FrmMain::SendMsg(const QString& Nuevopvd, const QString& Whoto)
         const QString copy = compose::privateCopyTable(display::notices::escapeAngles(session_.connection.CurrentNick),
                                                        text);
         if (irc::selectsMainRoom(o.VerPriv))
-            New_msg(copy);
+            mainRoom_.New_msg(copy);
         if (irc::selectsSecondaryRooms(o.VerPriv)) {
             for (const QString& room : openRoomWindows())
                 showInRoomWindow(room, copy);
@@ -225,7 +197,8 @@ bool FrmMain::cmdChat_Click(const QString& typed)
             continue;
         const compose::TypedLine typedLine = compose::parseTypedLine(line);
         if (typedLine.isCommand) {
-            runCommand(typedLine, {session_.connection.CurrentChannel, [this](const QString& html) { New_msg(html); }});
+            runCommand(typedLine, {session_.connection.CurrentChannel,
+                                   [this](const QString& html) { mainRoom_.New_msg(html); }});
             continue;
         }
         QString says = composer_.applyRandomMode(typedLine.text);
@@ -345,7 +318,7 @@ void FrmMain::showInRoomWindow(const QString& room, const QString& html)
 
 void FrmMain::mainRoomMessage(const QString& nick, const QString& text, bool action)
 {
-    New_msg(action ? display::notices::actionLine(nick, text) : display::notices::roomMessage(nick, text));
+    mainRoom_.New_msg(action ? display::notices::actionLine(nick, text) : display::notices::roomMessage(nick, text));
 }
 
 void FrmMain::roomWindowMessage(const QString& room, const QString& nick, const QString& text, bool action)
@@ -358,12 +331,12 @@ void FrmMain::roomWindowMessage(const QString& room, const QString& nick, const 
 
 void FrmMain::floodIgnored(const QString& nick)
 {
-    New_msg(display::notices::floodIgnored(nick));
+    mainRoom_.New_msg(display::notices::floodIgnored(nick));
 }
 
 void FrmMain::privateAttempt(const QString& nick)
 {
-    New_msg(display::notices::privateAttempt(nick));
+    mainRoom_.New_msg(display::notices::privateAttempt(nick));
 }
 
 namespace {
@@ -385,7 +358,7 @@ void FrmMain::privateInRooms(const QString& nick, const QString& text, bool acti
 {
     const QString table = display::notices::privateInRooms(nick, privateShown(nick, text, action));
     if (mainRoom)
-        New_msg(table);
+        mainRoom_.New_msg(table);
     if (roomWindows) {
         for (const QString& room : openRoomWindows())
             showInRoomWindow(room, table);
@@ -394,12 +367,12 @@ void FrmMain::privateInRooms(const QString& nick, const QString& text, bool acti
 
 void FrmMain::mainNotice(const QString& text)
 {
-    New_msg(display::notices::silverNotice(text));
+    mainRoom_.New_msg(display::notices::silverNotice(text));
 }
 
 void FrmMain::bannedFromRoom(const QString& nick)
 {
-    New_msg(display::notices::bannedFromRoom(nick));
+    mainRoom_.New_msg(display::notices::bannedFromRoom(nick));
 }
 
 bool FrmMain::isInRoom(const QString& room) const
@@ -450,70 +423,6 @@ void FrmMain::ownNickChanged(const QString& NickNuevo)
     emit boxesChanged();
 }
 
-bool FrmMain::mainListReleased(int row, bool rightButton)
-{
-    const QString nick = row >= 0 && row < mainList_.count() ? mainList_.at(row).nick : QString();
-    session_.SelectedNick = nick;
-    return rightButton && !nick.isEmpty();
-}
-
-void FrmMain::mainListDoubleClicked(int row)
-{
-    if (row >= 0 && row < mainList_.count())
-        Abre_Privado(mainList_.at(row).nick);
-}
-
-QString FrmMain::ignoreCaption() const
-{
-    const QString& nick = session_.SelectedNick;
-    return (IsIgnored(nick) ? QStringLiteral("Designorar a: ") : QStringLiteral("Ignorar a: ")) + nick;
-}
-
-void FrmMain::popupPrivateFree()
-{
-    dialogs_.inputBox(QStringLiteral("Introduce Nick con quien quieres comunicarte."), QString(), QString(),
-                      [this](const QString& nick) {
-                          if (!nick.trimmed().isEmpty())
-                              Abre_Privado(nick.trimmed());
-                      });
-}
-
-void FrmMain::popupCopyNick()
-{
-    dialogs_.setClipboardText(session_.SelectedNick);
-    session_.SelectedNick.clear();
-}
-
-void FrmMain::popupIgnore()
-{
-    const QString nick = session_.SelectedNick;
-    if (nick.isEmpty())
-        return;
-    const bool ignore = ignoreCaption() == QStringLiteral("Ignorar a: ") + nick;
-    SetIgnore(nick, ignore ? QStringLiteral("+") : QStringLiteral("-"));
-    // The server silences the nick too.
-    cmdServer_Click((ignore ? QStringLiteral("/silence +") : QStringLiteral("/silence -")) + nick);
-}
-
-void FrmMain::popupWhois()
-{
-    if (!session_.SelectedNick.isEmpty())
-        send(QStringLiteral("WHOIS ") + session_.SelectedNick);
-}
-
-void FrmMain::popupProfile()
-{
-    if (profileAvailable() && !session_.SelectedNick.isEmpty())
-        desktop_.openAddress(session_.connection.ProfileUrl + session_.SelectedNick);
-}
-
-void FrmMain::ignoreRoom(bool ignore)
-{
-    const QStringList nicks = mainList_.nicks();
-    for (const QString& nick : nicks)
-        SetIgnore(nick, ignore ? QStringLiteral("+") : QStringLiteral("-"));
-}
-
 config::FrmConexion* FrmMain::openConexion()
 {
     if (conexion_)
@@ -521,9 +430,9 @@ config::FrmConexion* FrmMain::openConexion()
     config::FrmConexion::Actions a;
     a.Cierra_Todas = [this] { rooms_.Cierra_Todas(); };
     a.closeSocket = [this] { connection_.closeSocket(); };
-    a.setMainDocument = [this](const QString& html) { mainView_.setDocumentHtml(html); };
+    a.setMainDocument = [this](const QString& html) { mainRoom_.view().setDocumentHtml(html); };
     a.clearLists = [this] {
-        mainList_.clear();
+        mainRoom_.list().clear();
         serverLists_.clearRoomList();
     };
     a.connect = [this] { ConnectarChat(); };
@@ -570,7 +479,7 @@ void FrmMain::requestClose(std::function<void()> quit)
                             if (connection_.socketConnected())
                                 send(QStringLiteral("QUIT :Quibra Ravude [") + session_.FarewellAddress +
                                      QStringLiteral(" Bye :D ]"));
-                            mainList_.clear();
+                            mainRoom_.list().clear();
                             // Half a second for the QUIT line to leave, then the end.
                             clock_.singleShot(500, this, quit);
                         });
@@ -580,8 +489,8 @@ void FrmMain::ChannelChange()
 {
     irc::ConnectionState& c = session_.connection;
     send(QStringLiteral("PART ") + c.CurrentChannel);
-    mainList_.clear();
-    clearChat();
+    mainRoom_.list().clear();
+    mainRoom_.clearChat();
     send(QStringLiteral("JOIN ") + txtChannel_);
     c.CurrentChannel = txtChannel_;
     // Desaparece: the user list shows again, empty until the names arrive.
@@ -628,8 +537,8 @@ void FrmMain::zuvRiduRoom()
                             {});
         return;
     }
-    clearChat();
-    mainList_.clear();
+    mainRoom_.clearChat();
+    mainRoom_.list().clear();
     connection_.closeSocket();
     irc::ConnectionState& c = session_.connection;
     c.CurrentChannel = QStringLiteral("#zuv_ridu");
@@ -693,8 +602,8 @@ void FrmMain::showPrivateWindow(const QString& caption)
 
 void FrmMain::moveToInvitedRoom(const QString& channel, const QString& channelBox)
 {
-    clearChat();
-    mainList_.clear();
+    mainRoom_.clearChat();
+    mainRoom_.list().clear();
     session_.connection.CurrentChannel = channel;
     txtChannel_ = channelBox;
     emit boxesChanged();
@@ -703,7 +612,7 @@ void FrmMain::moveToInvitedRoom(const QString& channel, const QString& channelBo
 
 void FrmMain::ConnectarChat()
 {
-    mainList_.clear();
+    mainRoom_.list().clear();
     irc::ConnectionState& c = session_.connection;
     c.NickFallbacks = 0;
     c.NickGivenUp = false;
@@ -752,7 +661,8 @@ void FrmMain::setRightPanel(RightPanel panel)
 
 void FrmMain::onClosedByServer()
 {
-    New_msg(QStringLiteral("<center><font color=silver>{<b> ") + display::notices::escapeAngles(session_.connection.CurrentNick) +
+    mainRoom_.New_msg(QStringLiteral("<center><font color=silver>{<b> ") +
+                      display::notices::escapeAngles(session_.connection.CurrentNick) +
             QStringLiteral(" has sido desconectado.</b></font></center>"));
     rooms_.messageToAll(QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>"));
     emit connectionChanged(false);
@@ -760,7 +670,7 @@ void FrmMain::onClosedByServer()
 
 void FrmMain::onSocketFailed()
 {
-    New_msg(QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>"));
+    mainRoom_.New_msg(QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>"));
     rooms_.messageToAll(QStringLiteral("<center><font color=silver><b>Has Desconectado el Kliente</b></font></center>"));
     display(QStringLiteral("<!> Desconectado"));
     emit connectionChanged(false);

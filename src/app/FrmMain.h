@@ -5,6 +5,7 @@
 
 #include "app/ChatSession.h"
 #include "app/IrcLink.h"
+#include "app/MainRoom.h"
 #include "app/ServerLists.h"
 #include "app/Services.h"
 #include "app/StatusConsole.h"
@@ -40,6 +41,7 @@ class FrmMain : public QObject,
                 public irc::IrcContext,
                 public irc::ChatEvents,
                 public irc::ReplyEvents,
+                public MainRoomHost,
                 public conversations::RoomHost,
                 public conversations::PrivateHost,
                 public conversations::AlertHost {
@@ -84,8 +86,6 @@ public:
     void mainNotice(const QString& text) override;
     void bannedFromRoom(const QString& nick) override;
 
-    // Renders a message into the main room view.
-    void New_msg(const QString& tmstr);
     // A private message (already markup) for the window of `nick`.
     void MsgPrvComming(const QString& nick, const QString& html);
     // Sends `says` to `room` with the main window's current style.
@@ -129,25 +129,11 @@ public:
     QString pictureBaseUrl() const override { return session_.PictureBaseUrl; }
     platform::Dialogs& dialogs() override { return dialogs_; }
 
-    // The main room's user list (ListView1) and the secondary room windows.
-    conversations::UserList& mainList() { return mainList_; }
+    // The main room (its view, user list, caption and pop-up) and the secondary room windows.
+    MainRoom& mainRoom() { return mainRoom_; }
     conversations::RoomWindows& roomWindows() { return rooms_; }
     // "Guardar" of the main window.
-    void saveMainView() { saveView(mainView_); }
-
-    // The main user list: a release over `row` (-1: none); true when the pop-up should open.
-    bool mainListReleased(int row, bool rightButton);
-    void mainListDoubleClicked(int row);
-    // Pop-up entries acting on SelectedNick.
-    QString ignoreCaption() const;
-    void popupPrivateFree();  // "Privado Libre"
-    void popupCopyNick();     // "Copiar Nick"
-    void popupIgnore();       // "Ignorar a: " / "Designorar a: "
-    void popupWhois();        // "Quien es: "
-    bool profileAvailable() const { return session_.connection.ProfileUrl != QStringLiteral("NO DISPONIBLE"); }
-    void popupProfile();      // "Perfil de : "
-    // "Ignorar Sala" / "Designorar Sala": every user of the main room.
-    void ignoreRoom(bool ignore);
+    void saveMainView() { saveView(mainRoom_.view()); }
 
     // "Archivo > Conexion": the connection dialog's logic, loaded on first use;
     // nothing when the server list is unusable (the program is ending then).
@@ -197,18 +183,15 @@ public:
     // AlertHost
     void showPrivateWindow(const QString& caption) override;
     void moveToInvitedRoom(const QString& channel, const QString& channelBox) override;
-    // "Limpiar Chat": an empty main view.
-    void clearChat();
 
     // Connects as a link asks: the link's room and nick (or the current nick).
     void connectToLink(const IrcLink& link);
 
-    QString caption() const { return caption_; }
     const StatusConsole& status() const { return status_; }
     QString txtNick() const { return txtNick_; }
-    QString txtChannel() const { return txtChannel_; }
+    QString txtChannel() const override { return txtChannel_; }
     QString TxtPass() const { return TxtPass_; }
-    QStringList lstUsers() const { return mainList_.nicks(); }
+    QStringList lstUsers() const { return mainRoom_.list().nicks(); }
     LeftPanel leftPanel() const { return leftPanel_; }
     RightPanel rightPanel() const { return rightPanel_; }
     bool isConnected() const { return session_.connection.IsConnected; }
@@ -221,10 +204,7 @@ public:
 signals:
     void boxesChanged();
     void panelsChanged();
-    void captionChanged();
     void connectionChanged(bool connected);
-    // The main room view got a message.
-    void mainViewMessage();
     // A private message arrived (its window shows it).
     void privateMessage(const QString& nick, const QString& text);
     // The server confirmed our join of the main room.
@@ -237,11 +217,11 @@ private:
     ChatSession& session_;
     platform::Dialogs& dialogs_;
     platform::Desktop& desktop_;
-    platform::HtmlView& mainView_;
     platform::Clock& clock_;
     platform::SecretStore& secrets_;
     StatusConsole status_;
     ServerLists serverLists_{[this](const QString& text) { display(text); }};
+    MainRoom mainRoom_;
     config::SettingsStore settingsStore_;
     config::CertificateTrust certificates_;
     compose::MainComposer composer_;
@@ -253,11 +233,9 @@ private:
     conversations::Contestador contestador_;
     conversations::Alerts alerts_;
 
-    QString caption_ = QStringLiteral("Quibra Ravude v .1");
     QString txtNick_;
     QString txtChannel_;
     QString TxtPass_;
-    conversations::UserList mainList_;
     int serverBoxesOpen_ = 0;
     static constexpr int kNickSaveDelayMs = 500;
     bool nickSaveScheduled_ = false;

@@ -1,6 +1,7 @@
 #include "conversations/FrmPrivado.h"
 
 #include "compose/Composer.h"
+#include "conversations/ChatRenderSettings.h"
 #include "display/Notices.h"
 
 namespace quibra::conversations {
@@ -47,12 +48,8 @@ void FrmPrivado::Nuevo_Msg(const QString& putomsg)
 {
     if (closed_)
         return;
-    const irc::OptionSwitches& o = host_.options();
-    display::RenderSettings settings;
-    settings.FontSize = o.FontSize;
-    settings.EmoticonBaseUrl = host_.emoticonBaseUrl();
-    settings.PictureBaseUrl = host_.pictureBaseUrl();
-    write(display::privateViewStatement(putomsg, settings));
+    write(display::privateViewStatement(
+        putomsg, chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl())));
 }
 
 void FrmPrivado::write(const QString& statement)

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "irc/LineParser.h"
+#include "conversations/ChatRenderSettings.h"
 #include "display/Notices.h"
 
 namespace quibra::conversations {
@@ -49,13 +50,7 @@ FrmRoom::~FrmRoom() = default;
 
 display::RenderSettings FrmRoom::renderSettings() const
 {
-    const irc::OptionSwitches& o = host_.options();
-    display::RenderSettings settings;
-    settings.FontSize = o.FontSize;
-    settings.SeparateMessages = o.SeparateMessages;
-    settings.EmoticonBaseUrl = host_.emoticonBaseUrl();
-    settings.PictureBaseUrl = host_.pictureBaseUrl();
-    return settings;
+    return chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl());
 }
 
 void FrmRoom::New_msg(const QString& tmstr)

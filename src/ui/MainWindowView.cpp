@@ -71,7 +71,7 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     : QMainWindow(parent), logic_(logic), chatView_(chatView)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(logic_.caption());
+    setWindowTitle(logic_.mainRoom().caption());
     // 9375 x 6810 twips at 96 dpi.
     resize(625, 454);
     setMinimumSize(560, 400);
@@ -94,7 +94,8 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     connect(&logic_, &FrmMain::panelsChanged, this, &MainWindowView::refreshPanels);
     whois_ = new WhoisDialog(this);
     connect(&logic_.serverLists(), &app::ServerLists::whoisReady, whois_, &WhoisDialog::showResult);
-    connect(&logic_, &FrmMain::captionChanged, this, [this] { setWindowTitle(logic_.caption()); });
+    connect(&logic_.mainRoom(), &app::MainRoom::captionChanged, this,
+            [this] { setWindowTitle(logic_.mainRoom().caption()); });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
     // Typing goes to the message box: at start and once the room is joined.
     connect(&logic_, &FrmMain::mainRoomJoined, this, &MainWindowView::focusMessageBox);
@@ -160,12 +161,12 @@ void MainWindowView::buildMenus()
 
     QMenu* acciones = menuBar()->addMenu(QStringLiteral("A&cciones"));
     QAction* clear = acciones->addAction(QStringLiteral("Limpiar Chat"));
-    connect(clear, &QAction::triggered, this, [this] { logic_.clearChat(); });
+    connect(clear, &QAction::triggered, this, [this] { logic_.mainRoom().clearChat(); });
     acciones->addSeparator();
     connect(acciones->addAction(QStringLiteral("Ignorar Sala")), &QAction::triggered, this,
-            [this] { logic_.ignoreRoom(true); });
+            [this] { logic_.mainRoom().ignoreRoom(true); });
     connect(acciones->addAction(QStringLiteral("Designorar Sala")), &QAction::triggered, this,
-            [this] { logic_.ignoreRoom(false); });
+            [this] { logic_.mainRoom().ignoreRoom(false); });
     acciones->addSeparator();
     addPending(acciones, QStringLiteral("Establecer Estado"));
     addPending(acciones, QStringLiteral("Estado Presente"));
@@ -291,7 +292,7 @@ QWidget* MainWindowView::buildCentral()
     left_->addWidget(statusPanel);
 
     right_ = new QStackedWidget;
-    users_ = new UserListView(logic_.mainList(),
+    users_ = new UserListView(logic_.mainRoom().list(),
                               {QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual"), QStringLiteral("Estado")});
     users_->setObjectName(QStringLiteral("ListView1"));
     // The nick matters most in a narrow panel; the other columns stay reachable.
@@ -299,9 +300,9 @@ QWidget* MainWindowView::buildCentral()
     users_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     users_->header()->resizeSection(1, 70);
     users_->header()->resizeSection(2, 50);
-    connect(users_, &UserListView::entryDoubleClicked, this, [this](int row) { logic_.mainListDoubleClicked(row); });
+    connect(users_, &UserListView::entryDoubleClicked, this, [this](int row) { logic_.mainRoom().listDoubleClicked(row); });
     connect(users_, &UserListView::released, this, [this](int row, Qt::MouseButton button) {
-        if (logic_.mainListReleased(row, button == Qt::RightButton))
+        if (logic_.mainRoom().listReleased(row, button == Qt::RightButton))
             showUserPopup();
     });
     rooms_ = new RoomListPanel;
@@ -350,20 +351,20 @@ void MainWindowView::showUserPopup()
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu->addAction(QStringLiteral("Privado Libre")), &QAction::triggered, this,
-            [this] { logic_.popupPrivateFree(); });
+            [this] { logic_.mainRoom().popupPrivateFree(); });
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Copiar Nick")), &QAction::triggered, this,
-            [this] { logic_.popupCopyNick(); });
+            [this] { logic_.mainRoom().popupCopyNick(); });
     connect(menu->addAction(QStringLiteral("Mencionar")), &QAction::triggered, this,
             [this, nick] { composer_->mention(nick); });
     menu->addSeparator();
-    connect(menu->addAction(logic_.ignoreCaption()), &QAction::triggered, this, [this] { logic_.popupIgnore(); });
+    connect(menu->addAction(logic_.mainRoom().ignoreCaption()), &QAction::triggered, this, [this] { logic_.mainRoom().popupIgnore(); });
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Quien es: ") + nick), &QAction::triggered, this,
-            [this] { logic_.popupWhois(); });
-    if (logic_.profileAvailable())
+            [this] { logic_.mainRoom().popupWhois(); });
+    if (logic_.mainRoom().profileAvailable())
         connect(menu->addAction(QStringLiteral("Perfil de : ") + nick), &QAction::triggered, this,
-                [this] { logic_.popupProfile(); });
+                [this] { logic_.mainRoom().popupProfile(); });
     menu->popup(QCursor::pos());
 }
 

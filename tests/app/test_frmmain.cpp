@@ -137,10 +137,10 @@ TEST_F(FrmMainFixture, ARecordedNgircdWelcomeAndJoinFillTheMainRoom)
     receive(QString::fromUtf8(test::ngircdJoin()));
     EXPECT_EQ(session.connection.OwnUserHost, QStringLiteral("~pepe@127.0.0.1"));
     EXPECT_EQ(mainNicks(), (QStringList{"pepe", "ana"}));
-    EXPECT_EQ(frm.mainList().at(0).color, conversations::kRedColor);
-    EXPECT_EQ(frm.mainList().at(1).icon, conversations::kIconPrefixed);  // ana holds the room
+    EXPECT_EQ(frm.mainRoom().list().at(0).color, conversations::kRedColor);
+    EXPECT_EQ(frm.mainRoom().list().at(1).icon, conversations::kIconPrefixed);  // ana holds the room
     EXPECT_FALSE(session.connection.IsOperator);
-    EXPECT_EQ(frm.caption(), QStringLiteral("[Quibra Ravude v .1][ sala ][ 2 ]"));
+    EXPECT_EQ(frm.mainRoom().caption(), QStringLiteral("[Quibra Ravude v .1][ sala ][ 2 ]"));
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 }
 

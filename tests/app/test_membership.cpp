@@ -21,9 +21,9 @@ TEST_F(MembershipFixture, MainRoomListFollowsTheServer)
             ":irc 353 pepe = #sala :ana zoe\r\n");
     EXPECT_EQ(mainNicks(), (QStringList{"pepe", "ana", "luis", "eva", "zoe"}));
     EXPECT_TRUE(session.connection.IsOperator);
-    EXPECT_EQ(frm.mainList().at(0).color, conversations::kRedColor);
-    EXPECT_EQ(frm.mainList().at(1).icon, conversations::kIconPrefixed);
-    EXPECT_EQ(frm.caption(), QStringLiteral("[Quibra Ravude v .1][ sala ][ 5 ]"));
+    EXPECT_EQ(frm.mainRoom().list().at(0).color, conversations::kRedColor);
+    EXPECT_EQ(frm.mainRoom().list().at(1).icon, conversations::kIconPrefixed);
+    EXPECT_EQ(frm.mainRoom().caption(), QStringLiteral("[Quibra Ravude v .1][ sala ][ 5 ]"));
 
     receive(":luis!u@h PART #sala :Zuv_Platicon [http://x Bye :D ]\r\n"   // with a reason
             ":ana!u@h KICK #sala zoe :fuera\r\n"
@@ -147,7 +147,7 @@ TEST_F(MembershipFixture, AlertsPastTheBoundGoToTheConsole)
 
 TEST_F(MembershipFixture, ANamesReplyPastTheListBoundIsCutAndToldOnce)
 {
-    frm.mainList().setMaxEntries(3);
+    frm.mainRoom().list().setMaxEntries(3);
     receive(":irc 353 pepe = #sala :@pepe ana luis eva\r\n:irc 353 pepe = #sala :zoe\r\n:zoe!u@h JOIN :#sala\r\n");
     EXPECT_EQ(mainNicks(), (QStringList{"pepe", "ana", "luis"}));
     int told = 0;

@@ -63,7 +63,7 @@ struct HostilePeerFixture : ::testing::Test, HostileServer, test::LiveClientWorl
         ASSERT_TRUE(server.listen());
         connectTo(app::IrcLink{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("#sala"),
                                QStringLiteral("prueba")});
-        ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba")); }, 15000))
+        ASSERT_TRUE(waitFor([&] { return frm.mainRoom().list().contains(QStringLiteral("prueba")); }, 15000))
             << frm.status().text().toStdString();
     }
 
@@ -430,7 +430,7 @@ TEST_F(HostilePeerFixture, AHalfLineAndAFloodDoNotLeakIntoTheNextConnection)
     // Reconnect while the flood is still being handled.
     ASSERT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("vieja 0")); }, 10000));
     frm.ConnectarChat();
-    ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba")); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return frm.mainRoom().list().contains(QStringLiteral("prueba")); }, 15000));
     view.statements.clear();
     say(QStringLiteral("ana"), QStringLiteral("entera"));
     ASSERT_TRUE(waitFor([&] { return mainViewShows(QStringLiteral("entera")); }, 10000));
@@ -476,8 +476,8 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     flood += ":flood!u@h JOIN #sala\r\n";
     server.sendRaw(flood);
     ASSERT_TRUE(answersPing(120000));
-    EXPECT_EQ(frm.mainList().nicks().count(QStringLiteral("flood")), 1);
-    EXPECT_FALSE(frm.mainList().contains(QStringLiteral("flood_")));
+    EXPECT_EQ(frm.mainRoom().list().nicks().count(QStringLiteral("flood")), 1);
+    EXPECT_FALSE(frm.mainRoom().list().contains(QStringLiteral("flood_")));
 
     // Thousands of nicks from one address: each join names a few clones, not all of them.
     constexpr int kClones = 3000;
@@ -487,7 +487,7 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     const qsizetype shownBefore = view.statements.size();
     server.sendRaw(clones);
     ASSERT_TRUE(answersPing(120000));
-    EXPECT_TRUE(frm.mainList().contains(QStringLiteral("clon2999")));
+    EXPECT_TRUE(frm.mainRoom().list().contains(QStringLiteral("clon2999")));
     EXPECT_LE(view.statements.size() - shownBefore, qsizetype(kClones) * (1 + conversations::kMaxCloneReports + 1));
 
     // Our own nick changed back and forth, thousands of times.
@@ -497,7 +497,7 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     server.sendRaw(own);
     ASSERT_TRUE(answersPing(120000));
     EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("prueba"));
-    EXPECT_EQ(frm.mainList().nicks().count(QStringLiteral("prueba")), 1);
+    EXPECT_EQ(frm.mainRoom().list().nicks().count(QStringLiteral("prueba")), 1);
 
     // A names reply of 20,000 nicks in lines of about 400 bytes.
     constexpr int kNicks = 20000;
@@ -517,8 +517,8 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     names += ":irc.test 366 prueba #sala :End of /NAMES list.\r\n";
     server.sendRaw(names);
     ASSERT_TRUE(answersPing(120000));
-    EXPECT_EQ(frm.mainList().count(), kNicks + kClones + 2);  // and "prueba" and "flood"
-    EXPECT_TRUE(frm.mainList().contains(QStringLiteral("usuario19999")));
+    EXPECT_EQ(frm.mainRoom().list().count(), kNicks + kClones + 2);  // and "prueba" and "flood"
+    EXPECT_TRUE(frm.mainRoom().list().contains(QStringLiteral("usuario19999")));
 
     // The same names for a room of its own window.
     server.sendLine(QStringLiteral(":prueba!u@h JOIN #otra"));
@@ -536,8 +536,8 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
     const qsizetype from = server.lines().size();
     frm.reconnectChannel();
     ASSERT_FALSE(server.waitForLine(QStringLiteral("JOIN #sala"), 10000, from).isEmpty());
-    ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba")); }, 10000));
-    EXPECT_EQ(frm.mainList().count(), 1);
+    ASSERT_TRUE(waitFor([&] { return frm.mainRoom().list().contains(QStringLiteral("prueba")); }, 10000));
+    EXPECT_EQ(frm.mainRoom().list().count(), 1);
     ASSERT_TRUE(answersPing());
     // What the fake view recorded is the test's memory, not the client's.
     view.statements.clear();

@@ -132,8 +132,8 @@ TEST_P(ServerFixture, SecondRoomWindowStylesFarewellAndIgnore)
     ASSERT_FALSE(ana.waitForLine(QStringLiteral("JOIN :#otra")).isEmpty());
 
     connectClient(QStringLiteral("prueba"));
-    ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba")); }));
-    ASSERT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("ana")); }));
+    ASSERT_TRUE(waitFor([&] { return frm.mainRoom().list().contains(QStringLiteral("prueba")); }));
+    ASSERT_TRUE(waitFor([&] { return frm.mainRoom().list().contains(QStringLiteral("ana")); }));
 
     // The command line joins a second room: its window opens with the names reply's users.
     frm.cmdServer_Click(QStringLiteral("/join #otra"));
@@ -227,7 +227,7 @@ TEST_P(ServerFixture, ANickInUseFallsBackToTheAlternateNick)
     ASSERT_TRUE(waitFor([&] { return consoleHas(QStringLiteral("El nicknameesta en uso")); }))
         << frm.status().text().toStdString();
     EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("prueba_"));
-    EXPECT_TRUE(waitFor([&] { return frm.mainList().contains(QStringLiteral("prueba_")); }, 20000))
+    EXPECT_TRUE(waitFor([&] { return frm.mainRoom().list().contains(QStringLiteral("prueba_")); }, 20000))
         << frm.status().text().toStdString();
 }
 
@@ -256,7 +256,7 @@ TEST_P(ServerFixture, RegistrationRaisesNoNickRefusal)
         QTimer::singleShot(50, &second, [&] { ana.sendLine(QStringLiteral("PING :empuje")); });
         QTimer::singleShot(1100, &second, &QEventLoop::quit);
         second.exec();
-        ASSERT_TRUE(waitFor([&] { return client.frm.mainList().contains(nick); }, 10000))
+        ASSERT_TRUE(waitFor([&] { return client.frm.mainRoom().list().contains(nick); }, 10000))
             << client.frm.status().text().toStdString();
         // The timed join is out; the answer to a PING behind it says the
         // server has answered the join too.

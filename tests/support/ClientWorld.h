@@ -82,7 +82,7 @@ struct ClientWorld {
     bool viewHas(const QString& needle) const { return view.documentHtml().contains(needle); }
     bool consoleHas(const QString& needle) const { return frm.status().anyLineContains(needle); }
     // The nicks of the main room's user list, in its order.
-    QStringList mainNicks() { return frm.mainList().nicks(); }
+    QStringList mainNicks() { return frm.mainRoom().list().nicks(); }
 
     // The program started anew over the same session, dialogs, keyring and
     // main view: a fresh socket and main window, which read their files again.

@@ -161,7 +161,7 @@ TEST_F(WindowFixture, ListRepliesFillTheRoomListWithIcons)
 TEST_F(WindowFixture, DoubleClickInTheUserListOpensAPrivateWindowThatSends)
 {
     socket.deliver(":irc.test 353 pepe = #sala :@pepe ana\r\n:irc.test 366 pepe #sala :End\r\n");
-    ASSERT_EQ(frm.mainList().count(), 2);
+    ASSERT_EQ(frm.mainRoom().list().count(), 2);
     ui::UserListView* list = window.userList();
     const QModelIndex ana = list->model()->index(1, 0);
     ASSERT_EQ(ana.data().toString(), QStringLiteral("ana"));
