@@ -1,6 +1,10 @@
 # Helpers shared by every target of the client.
 
-set(QUIBRA_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations)
+set(QUIBRA_WARNINGS -Wall -Wextra -Wpedantic)
+if(QUIBRA_WERROR)
+  # Qt deprecations stay warnings: they come with a newer Qt, not with our code.
+  list(APPEND QUIBRA_WARNINGS -Werror -Wno-error=deprecated-declarations)
+endif()
 
 # Logic libraries hold window state and behaviour; they must stay testable without a
 # display, so they may never link Qt Widgets (checked at the end of configuration).
