@@ -23,6 +23,7 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       clock_(services.clock),
       secrets_(services.secrets),
       mainRoom_(session, mainView, services.dialogs, services.desktop, *this),
+      menu_(session, services.dialogs, services.clock, mainRoom_, serverLists_, *this),
       settingsStore_(filesPath(QString::fromLatin1(config::kSettingsFileName)), services.secrets,
                      [this](const QString& notice) { display(notice); }),
       certificates_(filesPath(QString::fromLatin1(config::kCertificateTrustFileName))),
@@ -456,124 +457,10 @@ void FrmMain::discardConexion()
     conexion_ = nullptr;
 }
 
-void FrmMain::requestClose(std::function<void()> quit)
+void FrmMain::setRoomBox(const QString& room)
 {
-    using platform::BoxAnswer;
-    using platform::BoxButtons;
-    using platform::BoxIcon;
-    if (!session_.connection.IsConnected) {
-        dialogs_.messageBox({QStringLiteral("\u00bfDesea terminar la aplicacion?"), QStringLiteral("Confirme por favor"),
-                             BoxIcon::Question, BoxButtons::YesNo},
-                            [quit](BoxAnswer answer) {
-                                if (answer == BoxAnswer::Yes)
-                                    quit();
-                            });
-        return;
-    }
-    dialogs_.messageBox({QStringLiteral("\u00bf ") + session_.connection.CurrentNick +
-                             QStringLiteral(" deseas desconectar y salir?"),
-                         QStringLiteral("Confirma Por Favor"), BoxIcon::Question, BoxButtons::YesNo},
-                        [this, quit](BoxAnswer answer) {
-                            if (answer != BoxAnswer::Yes)
-                                return;
-                            if (connection_.socketConnected())
-                                send(QStringLiteral("QUIT :Quibra Ravude [") + session_.FarewellAddress +
-                                     QStringLiteral(" Bye :D ]"));
-                            mainRoom_.list().clear();
-                            // Half a second for the QUIT line to leave, then the end.
-                            clock_.singleShot(500, this, quit);
-                        });
-}
-
-void FrmMain::ChannelChange()
-{
-    irc::ConnectionState& c = session_.connection;
-    send(QStringLiteral("PART ") + c.CurrentChannel);
-    mainRoom_.list().clear();
-    mainRoom_.clearChat();
-    send(QStringLiteral("JOIN ") + txtChannel_);
-    c.CurrentChannel = txtChannel_;
-    // Desaparece: the user list shows again, empty until the names arrive.
-    setRightPanel(RightPanel::Users);
+    txtChannel_ = room;
     emit boxesChanged();
-}
-
-void FrmMain::reconnectChannel()
-{
-    if (!session_.connection.IsConnected)
-        return;
-    txtChannel_ = session_.connection.CurrentChannel;
-    ChannelChange();
-}
-
-void FrmMain::disconnectChannel()
-{
-    if (connection_.socketConnected())
-        send(QStringLiteral("PART ") + txtChannel_);
-}
-
-void FrmMain::disconnectServer()
-{
-    if (connection_.socketConnected())
-        send(QStringLiteral("QUIT :Quibra Ravude [") + session_.FarewellAddress + QStringLiteral(" Bye :D ]"));
-}
-
-void FrmMain::goToRoom()
-{
-    dialogs_.inputBox(QStringLiteral("Introduce el nombre del canal."), QStringLiteral("Conectar a "), QString(),
-                      [this](const QString& answer) {
-                          if (answer.isEmpty())
-                              return;
-                          txtChannel_ = QStringLiteral("#") + answer.toLower().trimmed();
-                          ChannelChange();
-                      });
-}
-
-void FrmMain::zuvRiduRoom()
-{
-    if (!session_.connection.IsConnected) {
-        dialogs_.messageBox({QStringLiteral("Debes estar Conectado"), QString(), platform::BoxIcon::None,
-                             platform::BoxButtons::Ok},
-                            {});
-        return;
-    }
-    mainRoom_.clearChat();
-    mainRoom_.list().clear();
-    connection_.closeSocket();
-    irc::ConnectionState& c = session_.connection;
-    c.CurrentChannel = QStringLiteral("#zuv_ridu");
-    c.CurrentServer = session_.ZuvRiduServer;
-    c.CurrentPort = 6667;
-    c.UseTls = false;
-    ConnectarChat();
-    txtChannel_ = QStringLiteral("#ZuV_ridu");
-    emit boxesChanged();
-}
-
-void FrmMain::about()
-{
-    const QStringList lines = {
-        QStringLiteral("Nombre de Aplicacion : Quibra Ravude"),
-        QStringLiteral("Descripcion de Aplication: Aplicacion  Cliente/Servidor para conversar en los chat irc. "
-                       "Interfaz amigable facil de usar."),
-        QStringLiteral("Vercion de Aplication: 2.0"),
-        QStringLiteral("Desarrollador: Zuv_Tirabol_Ridu"),
-        QStringLiteral("Empresa: Zuv_Software"),
-        QStringLiteral("Mensaje: Saludos, Gracias Por Apoyar mis productos "),
-        QStringLiteral("recuerden usar con moderacion y respetar a los demas "),
-        QStringLiteral("usuarios. Usenlo bajo su Responsabilidad."),
-    };
-    dialogs_.messageBox({lines.join(QStringLiteral("\r\n")), QStringLiteral("Sobre Mi"), platform::BoxIcon::Information,
-                         platform::BoxButtons::Ok},
-                        {});
-}
-
-void FrmMain::showRoomsPanel()
-{
-    setRightPanel(RightPanel::Rooms);
-    serverLists_.clearRoomList();
-    if (session_.connection.IsConnected)
-        send(QStringLiteral("LIST"));
 }
 
 void FrmMain::saveView(platform::HtmlView& view)

@@ -6,6 +6,7 @@
 #include "app/ChatSession.h"
 #include "app/IrcLink.h"
 #include "app/MainRoom.h"
+#include "app/MenuActions.h"
 #include "app/ServerLists.h"
 #include "app/Services.h"
 #include "app/StatusConsole.h"
@@ -42,6 +43,7 @@ class FrmMain : public QObject,
                 public irc::ChatEvents,
                 public irc::ReplyEvents,
                 public MainRoomHost,
+                public MenuHost,
                 public conversations::RoomHost,
                 public conversations::PrivateHost,
                 public conversations::AlertHost {
@@ -141,22 +143,15 @@ public:
     // Forgets the dialog so that the next opening loads it anew.
     void discardConexion();
 
-    // Closing the main window: asks first; `quit` runs when the program should end
-    // (half a second after the QUIT line, so it leaves).
-    void requestClose(std::function<void()> quit);
-    // Leaves the main room and joins the one in the room box.
-    void ChannelChange();
-    // The menus "Archivo" and "Ayuda".
-    void reconnectChannel();   // "Reconectar Canal"
-    void disconnectChannel();  // "Desconectar Canal"
-    void disconnectServer();   // "Desconectar Servidor"
-    void goToRoom();           // "Ir a Sala"
-    void zuvRiduRoom();        // "Sala Zuv Ridu"
-    void about();              // "Sobre Quibra"
-    // "Canales" of the menu "Mostrar": the room list, asked anew.
-    void showRoomsPanel();
+    // The menu commands that move between rooms and servers, and the close confirmation.
+    MenuActions& menu() { return menu_; }
 
-    void ConnectarChat();
+    // MenuHost
+    void closeSocket() override { connection_.closeSocket(); }
+    void setRoomBox(const QString& room) override;
+    void showUsersPanel() override { setRightPanel(RightPanel::Users); }
+
+    void ConnectarChat() override;
     void processCommand(const QString& line);
 
     // "Enviar" (or Enter) in the message box; true when the box should be emptied.
@@ -222,6 +217,7 @@ private:
     StatusConsole status_;
     ServerLists serverLists_{[this](const QString& text) { display(text); }};
     MainRoom mainRoom_;
+    MenuActions menu_;
     config::SettingsStore settingsStore_;
     config::CertificateTrust certificates_;
     compose::MainComposer composer_;

@@ -138,15 +138,15 @@ void MainWindowView::buildMenus()
     addPending(archivo, QStringLiteral("Favoritos"));
     addPending(archivo, QStringLiteral("Identificacion fundador"));
     archivo->addSeparator();
-    connect(archivo->addAction(QStringLiteral("Reconectar Canal")), &QAction::triggered, this, [this] { logic_.reconnectChannel(); });
-    connect(archivo->addAction(QStringLiteral("Desconectar Canal")), &QAction::triggered, this, [this] { logic_.disconnectChannel(); });
+    connect(archivo->addAction(QStringLiteral("Reconectar Canal")), &QAction::triggered, this, [this] { logic_.menu().reconnectChannel(); });
+    connect(archivo->addAction(QStringLiteral("Desconectar Canal")), &QAction::triggered, this, [this] { logic_.menu().disconnectChannel(); });
     archivo->addSeparator();
     QAction* reconnect = archivo->addAction(QStringLiteral("Reconectar Servidor"));
     connect(reconnect, &QAction::triggered, this, [this] {
         if (!logic_.connection().CurrentServer.isEmpty())
             logic_.ConnectarChat();
     });
-    connect(archivo->addAction(QStringLiteral("Desconectar Servidor")), &QAction::triggered, this, [this] { logic_.disconnectServer(); });
+    connect(archivo->addAction(QStringLiteral("Desconectar Servidor")), &QAction::triggered, this, [this] { logic_.menu().disconnectServer(); });
     archivo->addSeparator();
     addPending(archivo, QStringLiteral("Cambiar de Nick"));
     archivo->addSeparator();
@@ -182,7 +182,7 @@ void MainWindowView::buildMenus()
             operatorAction_ = addPending(herramientas, caption);
             operatorAction_->setVisible(false);
         } else if (caption == QStringLiteral("Ir a Sala"))
-            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { logic_.goToRoom(); });
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { logic_.menu().goToRoom(); });
         else if (caption == QStringLiteral("Opciones"))
             connect(herramientas->addAction(caption), &QAction::triggered, this, [this] {
                 if (showOptions_)
@@ -216,7 +216,7 @@ void MainWindowView::buildMenus()
         rightActions_.append(a);
         connect(a, &QAction::triggered, this, [this, i] {
             if (FrmMain::RightPanel(i) == FrmMain::RightPanel::Rooms)
-                logic_.showRoomsPanel();
+                logic_.menu().showRoomsPanel();
             else
                 logic_.setRightPanel(FrmMain::RightPanel(i));
         });
@@ -225,8 +225,8 @@ void MainWindowView::buildMenus()
     QMenu* juego = menuBar()->addMenu(QStringLiteral("&Juego"));
     addPending(juego, QStringLiteral("Tetris"));
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
-    connect(ayuda->addAction(QStringLiteral("Sala Zuv Ridu")), &QAction::triggered, this, [this] { logic_.zuvRiduRoom(); });
-    connect(ayuda->addAction(QStringLiteral("Sobre Quibra")), &QAction::triggered, this, [this] { logic_.about(); });
+    connect(ayuda->addAction(QStringLiteral("Sala Zuv Ridu")), &QAction::triggered, this, [this] { logic_.menu().zuvRiduRoom(); });
+    connect(ayuda->addAction(QStringLiteral("Sobre Quibra")), &QAction::triggered, this, [this] { logic_.menu().about(); });
 }
 
 QWidget* MainWindowView::buildCentral()
@@ -342,7 +342,7 @@ void MainWindowView::closeEvent(QCloseEvent* event)
     event->ignore();
     // exit(), not quit(): quit() first asks every window to close, which
     // would bring this confirmation back instead of ending.
-    logic_.requestClose([] { QCoreApplication::exit(0); });
+    logic_.menu().requestClose([] { QCoreApplication::exit(0); });
 }
 
 void MainWindowView::showUserPopup()

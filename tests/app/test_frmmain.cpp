@@ -98,7 +98,7 @@ TEST_F(FrmMainFixture, TheRoomListTakesABoundedNumberOfRowsUntilItIsAskedAnew)
         told += l.startsWith(QStringLiteral("<!> Lista de salas llena")) ? 1 : 0;
     EXPECT_EQ(told, 1);
 
-    frm.showRoomsPanel();
+    frm.menu().showRoomsPanel();
     socket.deliver(":irc.test 322 pepe #otra 3 :tema\r\n");
     EXPECT_EQ(rows, 101);
 }
@@ -270,23 +270,23 @@ TEST_F(FrmMainFixture, CloseConfirmation)
     auto quit = [&] { ++quits; };
     // Not connected: one question, Yes ends at once.
     dialogs.boxAnswers = {platform::BoxAnswer::No, platform::BoxAnswer::Yes};
-    frm.requestClose(quit);
+    frm.menu().requestClose(quit);
     EXPECT_EQ(quits, 0);
-    frm.requestClose(quit);
+    frm.menu().requestClose(quit);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(dialogs.boxes.last().text, QStringLiteral("\u00bfDesea terminar la aplicacion?"));
 
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
     socket.clearSent();
     dialogs.boxAnswers = {platform::BoxAnswer::No};
-    frm.requestClose(quit);
+    frm.menu().requestClose(quit);
     EXPECT_TRUE(socket.sentLines().isEmpty());
     EXPECT_TRUE(frm.isConnected());
     EXPECT_EQ(dialogs.boxes.last().text, QStringLiteral("\u00bf pepe deseas desconectar y salir?"));
     EXPECT_EQ(dialogs.boxes.last().title, QStringLiteral("Confirma Por Favor"));
 
     dialogs.boxAnswers = {platform::BoxAnswer::Yes};
-    frm.requestClose(quit);
+    frm.menu().requestClose(quit);
     EXPECT_EQ(socket.sentLines(), QStringList{QStringLiteral("QUIT :Quibra Ravude [http://quibra.example.org Bye :D ]")});
     EXPECT_EQ(quits, 1);  // not before the QUIT line had its half second
     clock.advance(500);
@@ -297,8 +297,8 @@ TEST_F(FrmMainFixture, CanalesAsksForTheListEachTime)
 {
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
     socket.clearSent();
-    frm.showRoomsPanel();
-    frm.showRoomsPanel();
+    frm.menu().showRoomsPanel();
+    frm.menu().showRoomsPanel();
     EXPECT_EQ(socket.sentLines(), (QStringList{QStringLiteral("LIST"), QStringLiteral("LIST")}));
     EXPECT_EQ(frm.rightPanel(), FrmMain::RightPanel::Rooms);
 }
@@ -306,26 +306,26 @@ TEST_F(FrmMainFixture, CanalesAsksForTheListEachTime)
 TEST_F(FrmMainFixture, MenuCommandsForRoomsAndServer)
 {
     // Disconnected: the room commands do nothing, "Sala Zuv Ridu" says why.
-    frm.reconnectChannel();
-    frm.disconnectServer();
-    frm.zuvRiduRoom();
+    frm.menu().reconnectChannel();
+    frm.menu().disconnectServer();
+    frm.menu().zuvRiduRoom();
     EXPECT_EQ(dialogs.boxTexts(), QStringList{QStringLiteral("Debes estar Conectado")});
 
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
     socket.clearSent();
     dialogs.inputAnswers = {QStringLiteral("  MuSiCa "), QString()};
-    frm.goToRoom();
-    frm.goToRoom();  // cancelled: nothing
+    frm.menu().goToRoom();
+    frm.menu().goToRoom();  // cancelled: nothing
     EXPECT_EQ(socket.sentLines(), (QStringList{QStringLiteral("PART #sala"), QStringLiteral("JOIN #musica")}));
     EXPECT_EQ(session.connection.CurrentChannel, QStringLiteral("#musica"));
     EXPECT_EQ(dialogs.inputPrompts.value(0), QStringLiteral("Introduce el nombre del canal."));
 
     socket.clearSent();
-    frm.disconnectChannel();
-    frm.disconnectServer();
+    frm.menu().disconnectChannel();
+    frm.menu().disconnectServer();
     EXPECT_EQ(socket.sentLines(), (QStringList{QStringLiteral("PART #musica"),
                                                QStringLiteral("QUIT :Quibra Ravude [http://quibra.example.org Bye :D ]")}));
-    frm.about();
+    frm.menu().about();
     EXPECT_EQ(dialogs.boxes.last().title, QStringLiteral("Sobre Mi"));
     EXPECT_TRUE(dialogs.boxes.last().text.startsWith(QStringLiteral("Nombre de Aplicacion : Quibra Ravude\r\n")));
 }

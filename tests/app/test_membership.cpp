@@ -73,7 +73,7 @@ TEST_F(MembershipFixture, AFloodOfClonesIsReportedInBoundedLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frm.reconnectChannel();
+        frm.menu().reconnectChannel();
         QString joins;
         for (int i = 0; i < c.clones; ++i)
             joins += QStringLiteral(":c%1!u@mismo.virtual JOIN :#sala\r\n").arg(i);

@@ -534,7 +534,7 @@ TEST_F(HostilePeerFixture, FloodsAreHandledAndMemoryIsGivenBack)
 
     // Back in the room anew: the lists and the view start empty.
     const qsizetype from = server.lines().size();
-    frm.reconnectChannel();
+    frm.menu().reconnectChannel();
     ASSERT_FALSE(server.waitForLine(QStringLiteral("JOIN #sala"), 10000, from).isEmpty());
     ASSERT_TRUE(waitFor([&] { return frm.mainRoom().list().contains(QStringLiteral("prueba")); }, 10000));
     EXPECT_EQ(frm.mainRoom().list().count(), 1);
