@@ -7,6 +7,7 @@
 #include "app/IrcLink.h"
 #include "app/MainRoom.h"
 #include "app/MenuActions.h"
+#include "app/Outgoing.h"
 #include "app/ServerLists.h"
 #include "app/Services.h"
 #include "app/StatusConsole.h"
@@ -44,6 +45,7 @@ class FrmMain : public QObject,
                 public irc::ReplyEvents,
                 public MainRoomHost,
                 public MenuHost,
+                public OutgoingHost,
                 public conversations::RoomHost,
                 public conversations::PrivateHost,
                 public conversations::AlertHost {
@@ -90,12 +92,18 @@ public:
 
     // A private message (already markup) for the window of `nick`.
     void MsgPrvComming(const QString& nick, const QString& html);
-    // Sends `says` to `room` with the main window's current style.
-    void RoomMsg(const QString& says, const QString& room) override;
-    // Dresses Says (replaced by the decorated text), sends it and shows the local copy.
-    void RoomMsg(QString& Says, const QString& Canalillo, const QString& Negrita, const QString& Subrayada,
-                 const QString& Italica, const QString& color1, const QString& color2) override;
-    void SendMsg(const QString& Nuevopvd, const QString& Whoto) override;
+    // Sending goes through `outgoing()`; these serve the interfaces of the handlers and windows.
+    void RoomMsg(const QString& says, const QString& room) override { outgoing_.RoomMsg(says, room); }
+    void RoomMsg(QString& says, const QString& room, const QString& bold, const QString& underline,
+                 const QString& italic, const QString& foreColor, const QString& backColor) override
+    {
+        outgoing_.RoomMsg(says, room, bold, underline, italic, foreColor, backColor);
+    }
+    void SendMsg(const QString& text, const QString& nick) override { outgoing_.SendMsg(text, nick); }
+    void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) override
+    {
+        outgoing_.runCommand(line, place);
+    }
     bool IsIgnored(const QString& nick) const override;
     void SetIgnore(const QString& nick, const QString& mode) override;
     void ShowAlert(const QString& body, const QString& title, const QString& link,
@@ -154,18 +162,8 @@ public:
     void ConnectarChat() override;
     void processCommand(const QString& line);
 
-    // "Enviar" (or Enter) in the message box; true when the box should be emptied.
-    bool cmdChat_Click(const QString& typed);
-    // The command box's hidden "Server" button (or Enter there).
-    void cmdServer_Click(const QString& command);
-    // A command typed in a message box ("/me", "/msg", "/join", ...), carried out for `place`.
-    void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) override;
-    // Sends head + text + tail, in as many lines as the server needs.
-    void sendPieces(const QString& head, const QString& text, const QString& tail = {});
-    // Style buttons "N", "S", "I": toggle, then save the settings.
-    void toggleBold();
-    void toggleUnderline();
-    void toggleItalic();
+    // What the user sends: messages, commands and the style buttons.
+    Outgoing& outgoing() { return outgoing_; }
     compose::MainComposer& composer() override { return composer_; }
     config::UserSettings& settings() override { return settingsStore_.settings(); }
     void saveSettings() override { settingsStore_.SaveSettings(); }
@@ -228,6 +226,7 @@ private:
     conversations::PrivateWindows privates_;
     conversations::Contestador contestador_;
     conversations::Alerts alerts_;
+    Outgoing outgoing_;
 
     QString txtNick_;
     QString txtChannel_;

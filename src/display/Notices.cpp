@@ -136,6 +136,17 @@ QString bannedFromRoom(const QString& nick)
            QStringLiteral(" ] No Puedes Entrar a la Sala,Has sido Baneado.");
 }
 
+QString commandNotice(const QString& text)
+{
+    return kSilver + QStringLiteral(" [ ") + escapeAngles(text) + QStringLiteral(" ] ") + kReset;
+}
+
+QString sentTo(const QString& kind, const QString& target, const QString& text)
+{
+    return kSilver + QStringLiteral(" [ ") + kind + escapeAngles(target) + QStringLiteral(" ] </font>") +
+           escapeAngles(text) + kReset;
+}
+
 QString privateLine(const QString& nick, const QString& shown)
 {
     return kBold + QStringLiteral(" ") + escapeAngles(nick) + QStringLiteral(" : ") + kReset + shown;

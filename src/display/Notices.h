@@ -42,6 +42,11 @@ QString windowParted(const QString& nick, const QString& room);
 QString silverNotice(const QString& text);  // "[ text ]" on a line of its own
 QString bannedFromRoom(const QString& nick);
 
+// Our own lines: a note about a typed command, and a message sent
+// elsewhere ("Privado a " / "Aviso a " + target).
+QString commandNotice(const QString& text);
+QString sentTo(const QString& kind, const QString& target, const QString& text);
+
 // A private window's line from `nick`; `shown` is already markup.
 QString privateLine(const QString& nick, const QString& shown);
 

@@ -41,9 +41,9 @@ ComposerBar::ComposerBar(app::FrmMain& logic, QWidget* parent) : QWidget(parent)
     bold_ = styleButton(QStringLiteral("N"), QStringLiteral("Negrita/Bold"), QStringLiteral("cmdBold"));
     underline_ = styleButton(QStringLiteral("S"), QStringLiteral("Subrayada/Underline"), QStringLiteral("cmdUnderline"));
     italic_ = styleButton(QStringLiteral("I"), QStringLiteral("Italica / Italic"), QStringLiteral("cmdItalic"));
-    connect(bold_, &QToolButton::clicked, this, [this] { logic_.toggleBold(); });
-    connect(underline_, &QToolButton::clicked, this, [this] { logic_.toggleUnderline(); });
-    connect(italic_, &QToolButton::clicked, this, [this] { logic_.toggleItalic(); });
+    connect(bold_, &QToolButton::clicked, this, [this] { logic_.outgoing().toggleBold(); });
+    connect(underline_, &QToolButton::clicked, this, [this] { logic_.outgoing().toggleUnderline(); });
+    connect(italic_, &QToolButton::clicked, this, [this] { logic_.outgoing().toggleItalic(); });
 
     message_ = new MessageInput;
     message_->setObjectName(QStringLiteral("txtChatMsg"));
@@ -119,7 +119,7 @@ ComposerBar::ComposerBar(app::FrmMain& logic, QWidget* parent) : QWidget(parent)
 
 void ComposerBar::sendNow()
 {
-    if (logic_.cmdChat_Click(message_->text()))
+    if (logic_.outgoing().cmdChat_Click(message_->text()))
         message_->clear();
     message_->setFocus();
 }

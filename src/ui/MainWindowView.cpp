@@ -284,7 +284,7 @@ QWidget* MainWindowView::buildCentral()
     txtCmd_->setObjectName(QStringLiteral("txtcmd"));
     txtCmd_->setPlaceholderText(QStringLiteral("Comando para el servidor"));
     connect(txtCmd_, &QLineEdit::returnPressed, this, [this] {
-        logic_.cmdServer_Click(txtCmd_->text());
+        logic_.outgoing().cmdServer_Click(txtCmd_->text());
         txtCmd_->clear();
     });
     statusLayout->addWidget(status_);

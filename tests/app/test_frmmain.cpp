@@ -211,15 +211,15 @@ TEST_F(FrmMainFixture, SendingFromTheMessageBox)
     const QString B = QString(QChar(2));
     const QString C = QString(QChar(3));
     // Disconnected: nothing happens and the box keeps its text.
-    EXPECT_FALSE(frm.cmdChat_Click(QStringLiteral("hola")));
+    EXPECT_FALSE(frm.outgoing().cmdChat_Click(QStringLiteral("hola")));
     EXPECT_TRUE(dialogs.boxes.isEmpty());
 
     connectTo(QStringLiteral("irc://h/sala?nick=pepe"));
     socket.clearSent();
     frm.composer().setOrnamentTexts(QStringLiteral("*"), QStringLiteral("*"));
-    frm.toggleBold();
+    frm.outgoing().toggleBold();
     frm.composer().chooseFore(5);
-    EXPECT_TRUE(frm.cmdChat_Click(QStringLiteral("hola")));
+    EXPECT_TRUE(frm.outgoing().cmdChat_Click(QStringLiteral("hola")));
     EXPECT_EQ(socket.sentLines(), QStringList{"PRIVMSG #sala :*" + R + B + C + "04hola" + R + R + "*" + R});
     // The local copy went to the main view, and the settings remember the choices.
     EXPECT_TRUE(view.statements.last().contains(QStringLiteral("color=Navy><b> pepe </font>")));
@@ -229,10 +229,10 @@ TEST_F(FrmMainFixture, SendingFromTheMessageBox)
 
     // Several lines pasted at once: one message per line, never a raw line break.
     socket.clearSent();
-    frm.toggleBold();
+    frm.outgoing().toggleBold();
     frm.composer().setOrnamentTexts(QString(), QString());
     frm.composer().chooseFore(17);
-    frm.cmdChat_Click(QStringLiteral("uno\r\nQUIT :adios\n\ndos"));
+    frm.outgoing().cmdChat_Click(QStringLiteral("uno\r\nQUIT :adios\n\ndos"));
     EXPECT_EQ(socket.sentLines(), (QStringList{"PRIVMSG #sala :" + R + "uno" + R + R + R,
                                                "PRIVMSG #sala :" + R + "QUIT :adios" + R + R + R,
                                                "PRIVMSG #sala :" + R + "dos" + R + R + R}));
@@ -246,7 +246,7 @@ TEST_F(FrmMainFixture, RandomModesAndWritingStyle)
     socket.clearSent();
     frm.composer().setRandomMode(compose::MainComposer::RandomMode::Words);
     session.options.WritingStyle = 1;
-    frm.cmdChat_Click(QStringLiteral("a b"));
+    frm.outgoing().cmdChat_Click(QStringLiteral("a b"));
     // The colour codes are made before the writing style lower-cases everything.
     EXPECT_EQ(socket.sentLines(), QStringList{"PRIVMSG #sala :" + R + "A" + C + "02 B" + C + "03" + R + R + R});
 }
@@ -257,9 +257,9 @@ TEST_F(FrmMainFixture, PrivateMessagesAndRawCommands)
     socket.clearSent();
     frm.SendMsg(QStringLiteral("  hola  "), QStringLiteral(" ana "));
     frm.SendMsg(QStringLiteral("   "), QStringLiteral("ana"));
-    frm.cmdServer_Click(QStringLiteral("/msg s hola"));
-    frm.cmdServer_Click(QString());
-    frm.cmdServer_Click(QStringLiteral("join #otra"));
+    frm.outgoing().cmdServer_Click(QStringLiteral("/msg s hola"));
+    frm.outgoing().cmdServer_Click(QString());
+    frm.outgoing().cmdServer_Click(QStringLiteral("join #otra"));
     EXPECT_EQ(socket.sentLines(), (QStringList{QStringLiteral("PRIVMSG ana : hola"), QStringLiteral("PRIVMSG s :hola"),
                                                QStringLiteral("join #otra")}));
 }

@@ -40,13 +40,13 @@ TEST(OptionsEffect, TheNextMessageFollowsTheClick)
     };
     const Case cases[] = {
         {"font size 8 on the next room message", [](FrmOption& f) { f.choose(Group::Fuente, 7); },
-         [](World& w) { w.frm.cmdChat_Click(QStringLiteral("hola")); },
+         [](World& w) { w.frm.outgoing().cmdChat_Click(QStringLiteral("hola")); },
          [](const World& w) { return w.lastStatement().contains(QStringLiteral("<font size=8 fase=arial>")); }},
         {"separated messages get a border", [](FrmOption& f) { f.setTicked(Check::Check10, true); },
          [](World& w) { w.receive(":ana!u@h PRIVMSG #sala :hola"); },
          [](const World& w) { return w.lastStatement().contains(QStringLiteral("<table border=1 ")); }},
         {"lower-case writing", [](FrmOption& f) { f.choose(Group::Option1, 2); },
-         [](World& w) { w.frm.cmdChat_Click(QStringLiteral("Hola MUNDO")); },
+         [](World& w) { w.frm.outgoing().cmdChat_Click(QStringLiteral("Hola MUNDO")); },
          [](const World& w) { return w.socket.sentLines().value(0).contains(QStringLiteral("hola mundo")); }},
         {"no automatic scroll", [](FrmOption& f) { f.setTicked(Check::Check2, false); },
          [](World& w) { w.receive(":ana!u@h PRIVMSG #sala :hola"); },

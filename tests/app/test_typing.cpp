@@ -52,7 +52,7 @@ TEST_F(TypingFixture, ALongMessageGoesOutWholeInLinesTheServerTakes)
     frm.composer().toggleBold(frm.settings());
     const QString typed = longText();
     const int shownBefore = view.statements.size();
-    ASSERT_TRUE(frm.cmdChat_Click(typed));
+    ASSERT_TRUE(frm.outgoing().cmdChat_Click(typed));
     const QStringList lines = sent();
     ASSERT_GT(lines.size(), 3);
     QString received;
@@ -70,7 +70,7 @@ TEST_F(TypingFixture, ALongMessageGoesOutWholeInLinesTheServerTakes)
     EXPECT_EQ(view.statements.size(), shownBefore + 1);
     // And a short one is still a single line, as it always was.
     socket.clearSent();
-    frm.cmdChat_Click(QStringLiteral("hola"));
+    frm.outgoing().cmdChat_Click(QStringLiteral("hola"));
     EXPECT_EQ(sent().size(), 1);
 }
 
@@ -111,7 +111,7 @@ TEST_F(TypingFixture, CommandsTypedInTheMainMessageBox)
         SCOPED_TRACE(c.name);
         socket.clearSent();
         view.source.clear();
-        frm.cmdChat_Click(c.typed);
+        frm.outgoing().cmdChat_Click(c.typed);
         const QStringList lines = sent();
         if (c.typed.startsWith(QStringLiteral("//"))) {
             ASSERT_EQ(lines.size(), 1);
@@ -127,7 +127,7 @@ TEST_F(TypingFixture, CommandsTypedInTheMainMessageBox)
 
 TEST_F(TypingFixture, ANickChangeTheServerRefusesLeavesTheNickAsItWas)
 {
-    frm.cmdChat_Click(QStringLiteral("/nick ana"));
+    frm.outgoing().cmdChat_Click(QStringLiteral("/nick ana"));
     socket.deliver(":irc 433 pepe ana :Nickname is already in use\r\n");
     // No other nick is tried on the user's behalf.
     EXPECT_EQ(sent(), QStringList{"NICK ana"});

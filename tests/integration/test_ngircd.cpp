@@ -136,7 +136,7 @@ TEST_P(ServerFixture, SecondRoomWindowStylesFarewellAndIgnore)
     ASSERT_TRUE(waitFor([&] { return frm.mainRoom().list().contains(QStringLiteral("ana")); }));
 
     // The command line joins a second room: its window opens with the names reply's users.
-    frm.cmdServer_Click(QStringLiteral("/join #otra"));
+    frm.outgoing().cmdServer_Click(QStringLiteral("/join #otra"));
     ASSERT_TRUE(waitFor([&] {
         conversations::FrmRoom* room = frm.roomWindows().find(QStringLiteral("otra"));
         return room && room->users().contains(QStringLiteral("ana")) && room->users().contains(QStringLiteral("prueba"));
@@ -145,8 +145,8 @@ TEST_P(ServerFixture, SecondRoomWindowStylesFarewellAndIgnore)
 
     // Styles and ornaments in the main room reach the other client byte for byte.
     frm.composer().setOrnamentTexts(QStringLiteral("*"), QStringLiteral("*"));
-    frm.toggleBold();
-    ASSERT_TRUE(frm.cmdChat_Click(QStringLiteral("hola sala")));
+    frm.outgoing().toggleBold();
+    ASSERT_TRUE(frm.outgoing().cmdChat_Click(QStringLiteral("hola sala")));
     const QString prefix = ":prueba!" + GetParam().userHost;
     const QString expectedMain = prefix + " PRIVMSG #sala :*" + R + B + "hola sala" + R + R + "*" + R;
     EXPECT_EQ(ana.waitForLine(QStringLiteral("PRIVMSG #sala")), expectedMain);
