@@ -64,7 +64,7 @@ public:
         return gridShown_ ? QStringLiteral("Ocultar Colores") : QStringLiteral("Insertar Colores");
     }
 
-    // Ornament editor values (the editor itself comes later).
+    // The ornaments and their colours, as the ornament editor sets them.
     void setOrnamentTexts(const QString& left, const QString& right);
     void setLeftColorChoice(int v);
     void setRightColorChoice(int v);

@@ -9,7 +9,7 @@ namespace quibra::config {
 
 namespace {
 
-// Thrown out of one section's reading, like the original error jump.
+// Thrown out of one section's reading: the rest of that section is skipped.
 struct MissingKey {};
 struct BadPort {};
 

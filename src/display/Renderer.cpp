@@ -182,7 +182,7 @@ bool isHexColor(const QString& s, qsizetype from)
     return true;
 }
 
-// The codes the described set lacks (italic 29, strike-through 30, monospace
+// The codes other clients send beyond ours (italic 29, strike-through 30, monospace
 // 17, hex colour 4), the reset's closing of them, and the removal of every
 // other control character. Open styles are kept as a stack so that closing
 // one that is not the innermost closes and reopens those inside it: Qt's

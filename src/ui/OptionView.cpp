@@ -60,7 +60,7 @@ OptionView::OptionView(FrmOption& logic, QWidget* parent) : QDialog(parent), log
     layout->setContentsMargins(10, 10, 10, 10);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
-    // Tab order as given; the index of each tab is its Tab value.
+    // The tabs in their fixed order; the index of each tab is its Tab value.
     tabs_->addTab(buildMensajes(), FrmOption::tabCaption(Tab::Mensajes));
     tabs_->addTab(buildPrivados(), FrmOption::tabCaption(Tab::Privados));
     tabs_->addTab(buildGeneral(), FrmOption::tabCaption(Tab::General));
