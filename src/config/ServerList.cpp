@@ -9,7 +9,7 @@ namespace quibra::config {
 
 namespace {
 
-// Thrown out of one section's reading: the rest of that section is skipped.
+// Thrown out of one section's reading: a missing key ends the whole list, a bad port only that section.
 struct MissingKey {};
 struct BadPort {};
 
