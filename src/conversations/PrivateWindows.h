@@ -1,38 +1,25 @@
 #pragma once
-// The table of private windows. Slot 0 never holds a conversation; every
-// opened window takes a new slot at the end, and slots are never removed or
-// reused. A closed window leaves its slot empty and matches nothing any more.
+// The table of private windows (the slot rules are WindowTable's): the user
+// opens them, and received private messages find theirs or open one.
 
 #include "conversations/FrmPrivado.h"
 #include "conversations/PrivateHost.h"
+#include "conversations/WindowTable.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace quibra::conversations {
 
-class PrivateWindows : public QObject {
+class PrivateWindows : public QObject, public WindowTable<FrmPrivado> {
     Q_OBJECT
 public:
     using ViewFactory = std::function<std::unique_ptr<platform::HtmlView>()>;
 
     PrivateWindows(PrivateHost& host, ViewFactory makeView, QObject* parent = nullptr);
 
-    // Windows received messages may have open at once: a flood of messages
-    // from thousands of nicks must not open thousands of windows.
-    static constexpr int kMaxOpenWindows = 100;
-
-    // Number of slots, slot 0 included.
-    int slotCount() const { return int(slots_.size()); }
-    int openCount() const;
-    // The open window in `slot`, or nullptr (slot 0, closed windows, out of range).
-    FrmPrivado* at(int slot) const;
-    // The first open window whose caption is exactly `caption`, or nullptr.
-    FrmPrivado* findByCaption(const QString& caption) const;
     // The first open window of `nick` (exact spelling), or nullptr.
     FrmPrivado* find(const QString& nick) const { return findByCaption(FrmPrivado::captionPrefix() + nick); }
 
@@ -52,11 +39,9 @@ signals:
 
 private:
     FrmPrivado* open(const QString& nick);
-    void onClosed(int slot);
 
     PrivateHost& host_;
     ViewFactory makeView_;
-    std::vector<QPointer<FrmPrivado>> slots_;
 };
 
 }  // namespace quibra::conversations

@@ -1,49 +1,34 @@
 #pragma once
-// The table of secondary room windows. Slot 0 never holds a room; every
-// opened room takes a new slot at the end, and slots are never removed or
-// reused. A closed window leaves its slot empty: it matches no room any more
-// and receives nothing.
+// The table of secondary room windows (the slot rules are WindowTable's) and
+// what the dispatcher hands to the rooms' windows.
 
 #include "conversations/FrmRoom.h"
 #include "conversations/RoomHost.h"
+#include "conversations/WindowTable.h"
 
-#include <QHash>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace quibra::conversations {
 
-class RoomWindows : public QObject {
+class RoomWindows : public QObject, public WindowTable<FrmRoom> {
     Q_OBJECT
 public:
     using ViewFactory = std::function<std::unique_ptr<platform::HtmlView>()>;
 
     RoomWindows(RoomHost& host, ViewFactory makeView, QObject* parent = nullptr);
 
-    // Windows the server's lines may have open at once: a server joining us
-    // (or anyone) to thousands of rooms must not open thousands of windows.
-    static constexpr int kMaxOpenWindows = 100;
-
-    // Number of slots, slot 0 included.
-    int slotCount() const { return int(slots_.size()); }
-    int openCount() const { return int(openWindows().size()); }
-    // The open window in `slot`, or nullptr (slot 0, closed windows, out of range).
-    FrmRoom* at(int slot) const;
-
     // Room names below are without "#"; letter case does not matter.
     // The first open window of `room`, or nullptr.
-    FrmRoom* find(const QString& room) const;
-    int findSlot(const QString& room) const;
+    FrmRoom* find(const QString& room) const { return findByCaption(captionOf(room)); }
+    int findSlot(const QString& room) const { return slotByCaption(captionOf(room)); }
     // Opens a window for `room` in a new slot at the end.
     FrmRoom* open(const QString& room);
     // Closes every open window, slot 0 upward (each says goodbye when connected).
-    void Cierra_Todas();
+    void Cierra_Todas() { closeAll(); }
 
     // Names of the open windows' rooms, in slot order.
     QStringList openRoomNames() const;
@@ -73,13 +58,9 @@ signals:
 
 private:
     static QString captionOf(const QString& room) { return QStringLiteral("Canal ") + room.toLower(); }
-    QList<FrmRoom*> openWindows() const;
-    void onClosed(int slot);
 
     RoomHost& host_;
     ViewFactory makeView_;
-    std::vector<QPointer<FrmRoom>> slots_;
-    QHash<QString, QList<int>> openByCaption_;  // caption -> open slots, ascending
 };
 
 }  // namespace quibra::conversations

@@ -156,6 +156,28 @@ TEST_F(PrivateFixture, AClosedWindowMatchesNothingAndReopeningTakesANewSlot)
     EXPECT_EQ(views.at(2)->statements, QStringList{statementFor(received("ana", "hola"))});
 }
 
+TEST_F(PrivateFixture, AWindowIsFoundUnderItsCurrentCaptionFirstSlotFirst)
+{
+    FrmPrivado* ana = privates.Abre_Privado(QStringLiteral("ana"));
+    FrmPrivado* bob = privates.Abre_Privado(QStringLiteral("bob"));
+
+    // bob's window now reads as ana's: ana's own window, in the earlier slot, still comes first.
+    bob->setCaption(QStringLiteral("Privado Con : ana"));
+    EXPECT_EQ(privates.find(QStringLiteral("bob")), nullptr);
+    EXPECT_EQ(privates.find(QStringLiteral("ana")), ana);
+
+    ana->setCaption(QStringLiteral("Privado Con : Ana"));
+    EXPECT_EQ(privates.find(QStringLiteral("ana")), bob);
+    EXPECT_EQ(privates.find(QStringLiteral("Ana")), ana);
+
+    // Back under a caption a later slot holds, the earlier slot comes first again.
+    ana->setCaption(QStringLiteral("Privado Con : ana"));
+    EXPECT_EQ(privates.find(QStringLiteral("ana")), ana);
+    EXPECT_EQ(privates.find(QStringLiteral("Ana")), nullptr);
+    ana->close();
+    EXPECT_EQ(privates.find(QStringLiteral("ana")), bob);
+}
+
 // --- Routing of received private messages -----------------------------------
 
 TEST_F(PrivateFixture, AFloodOfNewSendersOpensABoundedNumberOfWindows)
