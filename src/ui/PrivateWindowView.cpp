@@ -1,16 +1,9 @@
 #include "ui/PrivateWindowView.h"
 
-#include "ui/ConversationMenus.h"
-#include "ui/MessageInput.h"
 #include "ui/PlainText.h"
 
-#include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quibra::ui {
@@ -18,40 +11,19 @@ namespace quibra::ui {
 using conversations::FrmPrivado;
 
 PrivateWindowView::PrivateWindowView(FrmPrivado& logic, QWidget* chatView, QWidget* parent)
-    : QMainWindow(parent), logic_(&logic), chatView_(chatView)
+    : ConversationWindowView(logic, chatView, parent), logic_(&logic)
 {
     setObjectName(QStringLiteral("frmPrivado"));
-    // A window of its own even when a parent keeps it alive.
-    setWindowFlag(Qt::Window, true);
     resize(520, 420);
     setMinimumSize(360, 260);
 
-    buildMenus();
     setCentralWidget(buildCentral());
 
     connect(&logic, &FrmPrivado::captionChanged, this, &PrivateWindowView::refreshCaption);
     connect(&logic, &FrmPrivado::text1Changed, this, &PrivateWindowView::refreshInput);
     connect(&logic, &FrmPrivado::showRequested, this, &PrivateWindowView::bringUp);
-    connect(&logic, &FrmPrivado::closed, this, [this] {
-        hide();
-        deleteLater();
-    });
     refreshCaption();
     refreshInput();
-}
-
-void PrivateWindowView::buildMenus()
-{
-    addArchivoMenu(
-        menuBar(),
-        [this] {
-            if (logic_)
-                logic_->save();
-        },
-        [this] {
-            if (logic_)
-                logic_->close();
-        });
 }
 
 QWidget* PrivateWindowView::buildCentral()
@@ -65,43 +37,22 @@ QWidget* PrivateWindowView::buildCentral()
     header_->setObjectName(QStringLiteral("privateHeader"));
     header_->setTextFormat(Qt::PlainText);
     layout->addWidget(header_);
+    layout->addWidget(chatView(), 1);
 
-    if (!chatView_)
-        chatView_ = new QWidget;
-    chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
-    layout->addWidget(chatView_, 1);
-
-    auto* inputRow = new QHBoxLayout;
-    inputRow->setSpacing(6);
-    input_ = new MessageInput;
-    input_->setObjectName(QStringLiteral("Text1"));
-    input_->setToolTip(FrmPrivado::inputToolTip());
-    send_ = new QPushButton(QStringLiteral("Send"));
-    send_->setObjectName(QStringLiteral("Command1"));
-    send_->setToolTip(FrmPrivado::sendToolTip());
-    send_->setAutoDefault(false);
-    send_->setFocusPolicy(Qt::NoFocus);
-    inputRow->addWidget(input_, 1);
-    inputRow->addWidget(send_);
-    layout->addLayout(inputRow);
-
-    connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (logic_)
-            logic_->setText1(text);
-    });
-    connect(input_, &QLineEdit::returnPressed, this, &PrivateWindowView::sendTyped);
-    connect(send_, &QPushButton::clicked, this, &PrivateWindowView::sendTyped);
-    setFocusProxy(input_);
+    // Enter and "Send" both send; the box keeps the focus either way.
+    layout->addLayout(buildInputRow(
+        {.inputName = QStringLiteral("Text1"), .inputToolTip = FrmPrivado::inputToolTip(),
+         .sendCaption = QStringLiteral("Send"), .sendName = QStringLiteral("Command1"),
+         .sendToolTip = FrmPrivado::sendToolTip()},
+        {.text = [this] { return logic_->Text1(); },
+         .setText = [this](const QString& text) { logic_->setText1(text); },
+         .enter = [this] { logic_->sendClicked(); },
+         .send =
+             [this] {
+                 logic_->sendClicked();
+                 inputBox()->setFocus();
+             }}));
     return central;
-}
-
-void PrivateWindowView::sendTyped()
-{
-    if (!logic_)
-        return;
-    logic_->setText1(input_->text());
-    logic_->sendClicked();
-    input_->setFocus();
 }
 
 void PrivateWindowView::refreshCaption()
@@ -110,12 +61,6 @@ void PrivateWindowView::refreshCaption()
         return;
     setWindowTitle(logic_->caption());
     header_->setText(shownPlain(logic_->nick()));
-}
-
-void PrivateWindowView::refreshInput()
-{
-    if (logic_ && input_->text() != logic_->Text1())
-        input_->setText(logic_->Text1());
 }
 
 void PrivateWindowView::bringUp(bool activate)
@@ -129,16 +74,8 @@ void PrivateWindowView::bringUp(bool activate)
     if (activate) {
         raise();
         activateWindow();
-        input_->setFocus();
+        inputBox()->setFocus();
     }
-}
-
-void PrivateWindowView::closeEvent(QCloseEvent* event)
-{
-    // The close box closes the conversation like "Cerrar" does.
-    if (logic_ && !logic_->isClosed())
-        logic_->close();
-    event->accept();
 }
 
 }  // namespace quibra::ui

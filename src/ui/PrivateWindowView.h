@@ -5,43 +5,29 @@
 // private window closes.
 
 #include "conversations/FrmPrivado.h"
+#include "ui/ConversationWindowView.h"
 
-#include <QMainWindow>
 #include <QPointer>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace quibra::ui {
 
-class PrivateWindowView : public QMainWindow {
+class PrivateWindowView : public ConversationWindowView {
     Q_OBJECT
 public:
     // `chatView` is the widget of the window's view; the window takes it over.
     PrivateWindowView(conversations::FrmPrivado& logic, QWidget* chatView, QWidget* parent = nullptr);
 
-    QWidget* chatView() const { return chatView_; }
-    QLineEdit* inputBox() const { return input_; }
-    QPushButton* sendButton() const { return send_; }
     QLabel* header() const { return header_; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    void buildMenus();
     QWidget* buildCentral();
     void refreshCaption();
-    void refreshInput();
     void bringUp(bool activate);
-    void sendTyped();
 
     QPointer<conversations::FrmPrivado> logic_;
-    QWidget* chatView_ = nullptr;
     QLabel* header_ = nullptr;
-    QLineEdit* input_ = nullptr;
-    QPushButton* send_ = nullptr;
 };
 
 }  // namespace quibra::ui

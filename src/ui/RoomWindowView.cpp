@@ -1,11 +1,8 @@
 #include "ui/RoomWindowView.h"
 
-#include "ui/ConversationMenus.h"
 #include "ui/ColorCombo.h"
-#include "ui/MessageInput.h"
 #include "ui/UserListView.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
@@ -14,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,11 +35,9 @@ QToolButton* styleButton(const QString& name, const QString& toolTip)
 }  // namespace
 
 RoomWindowView::RoomWindowView(FrmRoom& logic, QWidget* chatView, QWidget* parent)
-    : QMainWindow(parent), logic_(&logic), chatView_(chatView)
+    : ConversationWindowView(logic, chatView, parent), logic_(&logic)
 {
     setObjectName(QStringLiteral("frmRoom"));
-    // A window of its own even when a parent keeps it alive.
-    setWindowFlag(Qt::Window, true);
     setWindowTitle(logic.caption());
     resize(680, 480);
     setMinimumSize(460, 320);
@@ -55,31 +49,16 @@ RoomWindowView::RoomWindowView(FrmRoom& logic, QWidget* chatView, QWidget* paren
     connect(&logic, &FrmRoom::text2Changed, this, &RoomWindowView::refreshInput);
     connect(&logic, &FrmRoom::scrollChanged, scroll_, &QAction::setChecked);
     connect(&logic.users(), &conversations::UserList::countChanged, this, &RoomWindowView::refreshCount);
-    connect(&logic, &FrmRoom::closed, this, [this] {
-        hide();
-        deleteLater();
-    });
     refreshStyles();
     refreshInput();
     refreshCount();
     // The window opens ready to type in.
-    setFocusProxy(input_);
-    input_->setFocus();
+    inputBox()->setFocus();
 }
 
 void RoomWindowView::buildMenus()
 {
-    addArchivoMenu(
-        menuBar(),
-        [this] {
-            if (logic_)
-                logic_->save();
-        },
-        [this] {
-            if (logic_)
-                logic_->close();
-        });
-
+    // "Archivo" is already there, before this one.
     QMenu* acciones = menuBar()->addMenu(QStringLiteral("A&cciones"));
     scroll_ = acciones->addAction(QStringLiteral("Scroll"));
     scroll_->setCheckable(true);
@@ -111,38 +90,14 @@ QWidget* RoomWindowView::buildCentral()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(6);
-    if (!chatView_)
-        chatView_ = new QWidget;
-    chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
-    leftLayout->addWidget(chatView_, 1);
-    auto* inputRow = new QHBoxLayout;
-    input_ = new MessageInput;
-    input_->setObjectName(QStringLiteral("Text2"));
-    send_ = new QPushButton(QStringLiteral("Enviar"));
-    send_->setObjectName(QStringLiteral("cmdEnviar"));
-    send_->setAutoDefault(false);
-    send_->setFocusPolicy(Qt::NoFocus);
-    inputRow->addWidget(input_, 1);
-    inputRow->addWidget(send_);
-    leftLayout->addLayout(inputRow);
-
-    connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (logic_)
-            logic_->setText2(text);
-    });
-    connect(input_, &QLineEdit::returnPressed, this, [this] {
-        if (!logic_)
-            return;
-        logic_->setText2(input_->text());
-        logic_->enterPressed();
-        input_->setFocus();
-    });
-    connect(send_, &QPushButton::clicked, this, [this] {
-        if (!logic_)
-            return;
-        logic_->setText2(input_->text());
-        logic_->sendClicked();
-    });
+    leftLayout->addWidget(chatView(), 1);
+    leftLayout->addLayout(buildInputRow(
+        {.inputName = QStringLiteral("Text2"), .sendCaption = QStringLiteral("Enviar"),
+         .sendName = QStringLiteral("cmdEnviar")},
+        {.text = [this] { return logic_->Text2(); },
+         .setText = [this](const QString& text) { logic_->setText2(text); },
+         .enter = [this] { logic_->enterPressed(); },
+         .send = [this] { logic_->sendClicked(); }}));
 
     // Right: who is here, how many, and the look of what we write.
     auto* right = new QWidget;
@@ -244,17 +199,11 @@ void RoomWindowView::refreshStyles()
     underline_->setChecked(!codes.Underline.isEmpty());
     italic_->setChecked(!codes.Italic.isEmpty());
     // The input box shows what is typed in the chosen styles.
-    QFont font = input_->font();
+    QFont font = inputBox()->font();
     font.setBold(!codes.Bold.isEmpty());
     font.setUnderline(!codes.Underline.isEmpty());
     font.setItalic(!codes.Italic.isEmpty());
-    input_->setFont(font);
-}
-
-void RoomWindowView::refreshInput()
-{
-    if (logic_ && input_->text() != logic_->Text2())
-        input_->setText(logic_->Text2());
+    inputBox()->setFont(font);
 }
 
 void RoomWindowView::refreshCount()
@@ -294,14 +243,6 @@ QMenu* RoomWindowView::openUserPopup(const QPoint& globalPos)
     add(logic_->whoisCaption(), &FrmRoom::whois);
     menu->popup(globalPos);
     return menu;
-}
-
-void RoomWindowView::closeEvent(QCloseEvent* event)
-{
-    // The close box closes the room like "Cerrar" does.
-    if (logic_ && !logic_->isClosed())
-        logic_->close();
-    event->accept();
 }
 
 }  // namespace quibra::ui

@@ -5,32 +5,28 @@
 // when the room window closes.
 
 #include "conversations/FrmRoom.h"
+#include "ui/ConversationWindowView.h"
 
-#include <QMainWindow>
 #include <QPointer>
 
 class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class QToolButton;
 
 namespace quibra::ui {
 
 class UserListView;
 
-class RoomWindowView : public QMainWindow {
+class RoomWindowView : public ConversationWindowView {
     Q_OBJECT
 public:
     // `chatView` is the widget of the room's view; the window takes it over.
     RoomWindowView(conversations::FrmRoom& logic, QWidget* chatView, QWidget* parent = nullptr);
 
-    QWidget* chatView() const { return chatView_; }
     UserListView* userList() const { return users_; }
     QLineEdit* countBox() const { return count_; }
-    QLineEdit* inputBox() const { return input_; }
-    QPushButton* sendButton() const { return send_; }
     QToolButton* boldButton() const { return bold_; }
     QToolButton* underlineButton() const { return underline_; }
     QToolButton* italicButton() const { return italic_; }
@@ -41,24 +37,17 @@ public:
     // Opens the user list's pop-up for the entry last released on, at `globalPos`.
     QMenu* openUserPopup(const QPoint& globalPos);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildMenus();
     QWidget* buildCentral();
     QWidget* buildStylePanel();
     void refreshStyles();
-    void refreshInput();
     void refreshCount();
     void onListReleased(int row, Qt::MouseButton button);
 
     QPointer<conversations::FrmRoom> logic_;
-    QWidget* chatView_ = nullptr;
     UserListView* users_ = nullptr;
     QLineEdit* count_ = nullptr;
-    QLineEdit* input_ = nullptr;
-    QPushButton* send_ = nullptr;
     QToolButton* bold_ = nullptr;
     QToolButton* underline_ = nullptr;
     QToolButton* italic_ = nullptr;
