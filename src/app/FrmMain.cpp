@@ -227,7 +227,7 @@ void FrmMain::Abre_Privado(const QString& nick)
         privates_.Abre_Privado(nick.trimmed());
 }
 
-void FrmMain::ownNickChanged(const QString& NickNuevo)
+void FrmMain::ownNickChanged(const QString& newNick)
 {
     config::UserSettings& s = settingsStore_.settings();
     s.Nick = txtNick_;
@@ -235,9 +235,9 @@ void FrmMain::ownNickChanged(const QString& NickNuevo)
     // wipe the one saved: an empty box says nothing about it.
     if (!TxtPass_.isEmpty())
         s.Password = TxtPass_;
-    txtNick_ = NickNuevo;
+    txtNick_ = newNick;
     // The nick in use is the one the server confirmed.
-    session_.connection.CurrentNick = NickNuevo;
+    session_.connection.CurrentNick = newNick;
     // Saved a moment later, once: a server sending thousands of NICK lines
     // must not write the settings file thousands of times.
     if (!nickSaveScheduled_) {

@@ -131,7 +131,7 @@ public:
     // RoomHost
     bool socketConnected() const override { return connection_.socketConnected(); }
     void Abre_Privado(const QString& nick) override;
-    void ownNickChanged(const QString& NickNuevo) override;
+    void ownNickChanged(const QString& newNick) override;
     void saveView(platform::HtmlView& view) override;
     QString& SelectedNick() override { return session_.SelectedNick; }
     QString farewellAddress() const override { return session_.FarewellAddress; }

@@ -20,11 +20,11 @@ MainRoom::MainRoom(ChatSession& session, platform::HtmlView& view, platform::Dia
     });
 }
 
-void MainRoom::New_msg(const QString& tmstr)
+void MainRoom::New_msg(const QString& html)
 {
     const display::RenderSettings settings =
         conversations::chatRenderSettings(session_.options, session_.EmoticonBaseUrl, session_.PictureBaseUrl);
-    view_.execScript(display::roomViewStatement(tmstr, settings, display::ViewKind::Main), display::scriptLanguage());
+    view_.execScript(display::roomViewStatement(html, settings, display::ViewKind::Main), display::scriptLanguage());
     if (session_.options.AutoScroll)
         view_.scrollTo(0, 800000000);
     emit viewMessage();

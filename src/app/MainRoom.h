@@ -37,7 +37,7 @@ public:
     const conversations::UserList& list() const { return list_; }
 
     // Renders a message into the view.
-    void New_msg(const QString& tmstr);
+    void New_msg(const QString& html);
     // "Limpiar Chat": an empty view.
     void clearChat();
 

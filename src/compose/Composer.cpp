@@ -94,12 +94,12 @@ QString ColorizeLetters(const QString& text)
     return out;
 }
 
-QString decorateRoomMessage(const QString& says, const Ornaments& o, const QString& negrita, const QString& subrayada,
-                            const QString& italica, const QString& color1, const QString& color2, int writingStyle)
+QString decorateRoomMessage(const QString& says, const Ornaments& o, const QString& bold, const QString& underline,
+                            const QString& italic, const QString& foreColor, const QString& backColor, int writingStyle)
 {
     const QString reset(kResetChar);
     const QString left = o.leftColor + o.left + reset;
-    const QString middle = negrita + subrayada + italica + color2 + color1 + ApplyCaseStyle(says, writingStyle) + reset;
+    const QString middle = bold + underline + italic + backColor + foreColor + ApplyCaseStyle(says, writingStyle) + reset;
     const QString right = reset + o.rightColor + o.right + reset;
     return left + middle + right;
 }

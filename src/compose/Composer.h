@@ -41,9 +41,9 @@ struct Ornaments {
 };
 
 // The decorated text RoomMsg sends (before trimming) and shows.
-QString decorateRoomMessage(const QString& says, const Ornaments& ornaments, const QString& negrita,
-                            const QString& subrayada, const QString& italica, const QString& color1,
-                            const QString& color2, int writingStyle);
+QString decorateRoomMessage(const QString& says, const Ornaments& ornaments, const QString& bold,
+                            const QString& underline, const QString& italic, const QString& foreColor,
+                            const QString& backColor, int writingStyle);
 
 enum class CopyView { Main, Room };
 // The local copy of the user's own room message.

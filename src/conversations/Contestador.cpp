@@ -54,10 +54,10 @@ void Contestador::accept()
     emit hideRequested();
 }
 
-QString Contestador::replyFor(const QString& Nicks, const QDateTime& now) const
+QString Contestador::replyFor(const QString& nick, const QDateTime& now) const
 {
     QString reply = text1_;
-    reply.replace(QStringLiteral("(USUARIO)"), Nicks);
+    reply.replace(QStringLiteral("(USUARIO)"), nick);
     reply.replace(QStringLiteral("(HORA)"), timeOfDayText(now));
     // One PRIVMSG line carries the whole reply.
     reply.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -66,17 +66,17 @@ QString Contestador::replyFor(const QString& Nicks, const QDateTime& now) const
     return reply;
 }
 
-bool Contestador::contesta(const QString& Nicks)
+bool Contestador::contesta(const QString& nick)
 {
     platform::Clock& clock = host_.clock();
     const qint64 now = clock.elapsedMs();
-    const QString key = Nicks.toLower();  // nicks ignore letter case on IRC
+    const QString key = nick.toLower();  // nicks ignore letter case on IRC
     const auto last = lastReply_.constFind(key);
     if (last != lastReply_.constEnd() && now - *last < kReplyIntervalMs)
         return false;
     forgetOldReplies(now);
     lastReply_.insert(key, now);
-    host_.SendMsg(replyFor(Nicks, clock.now()), Nicks);
+    host_.SendMsg(replyFor(nick, clock.now()), nick);
     return true;
 }
 

@@ -36,11 +36,11 @@ public:
     // "Aceptar": stores the box as the template, writes the settings, hides the dialog.
     void accept();
 
-    // The automatic reply to `Nicks`; false when it was held back because
+    // The automatic reply to `nick`; false when it was held back because
     // that nick had one less than five minutes ago.
-    bool contesta(const QString& Nicks);
-    // The reply text for `Nicks` at `now`: line breaks travel as blanks.
-    QString replyFor(const QString& Nicks, const QDateTime& now) const;
+    bool contesta(const QString& nick);
+    // The reply text for `nick` at `now`: line breaks travel as blanks.
+    QString replyFor(const QString& nick, const QDateTime& now) const;
 
 signals:
     void text1Changed();

@@ -32,24 +32,24 @@ void FrmPrivado::setCaption(const QString& caption)
     emit captionChanged();
 }
 
-void FrmPrivado::nuevomsg(const QString& incomingnick, const QString& incomingmsg)
+void FrmPrivado::messageReceived(const QString& nick, const QString& text)
 {
-    if (incomingnick != host_.connection().CurrentNick)
-        setCaption(captionPrefix() + incomingnick);
+    if (nick != host_.connection().CurrentNick)
+        setCaption(captionPrefix() + nick);
     // An action names its sender itself.
-    if (display::notices::isActionLine(incomingmsg)) {
-        Nuevo_Msg(incomingmsg);
+    if (display::notices::isActionLine(text)) {
+        New_msg(text);
         return;
     }
-    Nuevo_Msg(display::notices::privateLine(incomingnick, incomingmsg));
+    New_msg(display::notices::privateLine(nick, text));
 }
 
-void FrmPrivado::Nuevo_Msg(const QString& putomsg)
+void FrmPrivado::New_msg(const QString& html)
 {
     if (closed_)
         return;
     write(display::privateViewStatement(
-        putomsg, chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl())));
+        html, chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl())));
 }
 
 void FrmPrivado::write(const QString& statement)
@@ -83,7 +83,7 @@ void FrmPrivado::sendClicked()
     const QString target = nick();
     const compose::TypedLine line = compose::parseTypedLine(text1_);
     if (line.isCommand) {
-        host_.runCommand(line, {target, [this](const QString& html) { Nuevo_Msg(html); }});
+        host_.runCommand(line, {target, [this](const QString& html) { New_msg(html); }});
         setText1(QString());
         return;
     }
@@ -95,18 +95,18 @@ void FrmPrivado::sendClicked()
     case compose::MainComposer::RandomMode::Words: {
         const QString text = compose::ColorizeWords(text1_);
         host_.SendMsg(text, target);
-        Nuevo_Msg(prefix + text);
+        New_msg(prefix + text);
         break;
     }
     case compose::MainComposer::RandomMode::Letters: {
         const QString text = compose::ColorizeLetters(text1_);
         host_.SendMsg(text, target);
-        Nuevo_Msg(prefix + text + QStringLiteral("</font>"));
+        New_msg(prefix + text + QStringLiteral("</font>"));
         break;
     }
     case compose::MainComposer::RandomMode::Normal:
         host_.SendMsg(text1_, target);
-        Nuevo_Msg(prefix + text1_);
+        New_msg(prefix + text1_);
         break;
     }
     setText1(QString());

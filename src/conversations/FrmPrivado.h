@@ -37,9 +37,9 @@ public:
     platform::HtmlView& view() { return *view_; }
 
     // A received private message.
-    void nuevomsg(const QString& incomingnick, const QString& incomingmsg);
+    void messageReceived(const QString& nick, const QString& text);
     // Renders one line into the view; a refused write is tried once more half a second later.
-    void Nuevo_Msg(const QString& putomsg);
+    void New_msg(const QString& html);
 
     // The input box and "Send" (Enter sends too).
     QString Text1() const { return text1_; }

@@ -53,11 +53,11 @@ display::RenderSettings FrmRoom::renderSettings() const
     return chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl());
 }
 
-void FrmRoom::New_msg(const QString& tmstr)
+void FrmRoom::New_msg(const QString& html)
 {
     if (closed_)
         return;
-    view_->execScript(display::roomViewStatement(tmstr, renderSettings(), display::ViewKind::Room),
+    view_->execScript(display::roomViewStatement(html, renderSettings(), display::ViewKind::Room),
                       display::scriptLanguage());
     if (roomScroll_)
         view_->scrollTo(0, kScrollBottom);
@@ -75,9 +75,9 @@ QString FrmRoom::nickclean(const QString& nick)
     return clean.nick;
 }
 
-void FrmRoom::NickJoin(const QString& LLega, const QString& IpEntrante)
+void FrmRoom::NickJoin(const QString& nick, const QString& virtualIp)
 {
-    const QString c = nickclean(LLega);
+    const QString c = nickclean(nick);
     const bool own = c == ownNick();
     int icon = own ? kIconOwn : kIconUser;
     if (prefixFlag_)
@@ -85,68 +85,68 @@ void FrmRoom::NickJoin(const QString& LLega, const QString& IpEntrante)
     // A join into an empty list adds nothing: the names reply fills it.
     if (!users_.contains(c) && !users_.isEmpty()) {
         int color = own ? kOwnNickColor : kDefaultColor;
-        if (host_.IsIgnored(LLega)) {
+        if (host_.IsIgnored(nick)) {
             icon = kIconIgnored;
             color = kIgnoredColor;
         }
-        users_.add(c, icon, IpEntrante, color);
+        users_.add(c, icon, virtualIp, color);
     }
     if (!showMovement())
         return;
     render(notices::windowJoined(c, roomName()));
-    for (const QString& other : cloneReport(users_, IpEntrante, c)) {
-        render(notices::windowClones(LLega, other));
-        host_.display(QStringLiteral("<!> Clones [") + LLega + QStringLiteral(" | ") + other + QStringLiteral(" ] !"));
+    for (const QString& other : cloneReport(users_, virtualIp, c)) {
+        render(notices::windowClones(nick, other));
+        host_.display(QStringLiteral("<!> Clones [") + nick + QStringLiteral(" | ") + other + QStringLiteral(" ] !"));
     }
 }
 
-void FrmRoom::nickexpulsado(const QString& Entrante, const QString& Saliente, const QString& salede)
+void FrmRoom::nickexpulsado(const QString& by, const QString& nick, const QString& room)
 {
-    if (users_.removeFirst(Saliente) < 0 || !showMovement())
+    if (users_.removeFirst(nick) < 0 || !showMovement())
         return;
-    render(notices::windowKicked(Entrante, Saliente, salede));
+    render(notices::windowKicked(by, nick, room));
 }
 
-void FrmRoom::NickChange(const QString& Cambiante, const QString& NickNuevo, const QString& invitado,
-                         const QString& virtual_)
+void FrmRoom::NickChange(const QString& oldNick, const QString& newNick, const QString& askedFor,
+                         const QString& virtualIp)
 {
-    if (Cambiante == ownNick())
-        host_.ownNickChanged(NickNuevo);
-    const int row = users_.indexOf(Cambiante);
+    if (oldNick == ownNick())
+        host_.ownNickChanged(newNick);
+    const int row = users_.indexOf(oldNick);
     if (row < 0)
         return;
-    int icon = invitado != NickNuevo && Cambiante != ownNick() ? kIconUser : kIconOwn;
+    int icon = askedFor != newNick && oldNick != ownNick() ? kIconUser : kIconOwn;
     int color = kDefaultColor;
-    if (host_.IsIgnored(NickNuevo)) {
+    if (host_.IsIgnored(newNick)) {
         icon = kIconIgnored;
         color = kIgnoredColor;
     }
-    if (NickNuevo == ownNick())
+    if (newNick == ownNick())
         color = kOwnNickColor;
     users_.removeAt(row);
-    users_.add(NickNuevo, icon, virtual_, color);
+    users_.add(newNick, icon, virtualIp, color);
     if (showMovement())
-        render(notices::windowNickChanged(Cambiante, NickNuevo));
+        render(notices::windowNickChanged(oldNick, newNick));
 }
 
-void FrmRoom::NickClose(const QString& Saliente, const QString& qMensaje)
+void FrmRoom::NickClose(const QString& nick, const QString& reason)
 {
     // Every window hears every quit; only the one that listed the nick tells it.
-    if (users_.removeFirst(Saliente) < 0 || !showMovement())
+    if (users_.removeFirst(nick) < 0 || !showMovement())
         return;
-    render(notices::windowQuit(Saliente, qMensaje));
+    render(notices::windowQuit(nick, reason));
 }
 
-void FrmRoom::NickPart(const QString& Saliente, const QString& qMensaje)
+void FrmRoom::NickPart(const QString& nick, const QString& room)
 {
-    if (users_.removeFirst(Saliente) < 0 || !showMovement())
+    if (users_.removeFirst(nick) < 0 || !showMovement())
         return;
-    render(notices::windowParted(Saliente, qMensaje));
+    render(notices::windowParted(nick, room));
 }
 
-void FrmRoom::ignora(const QString& Nicks, const QString& imodo)
+void FrmRoom::ignora(const QString& nick, const QString& mode)
 {
-    users_.markIgnored(Nicks, imodo);
+    users_.markIgnored(nick, mode);
 }
 
 bool FrmRoom::addNames(const QString& names)

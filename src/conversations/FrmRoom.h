@@ -52,19 +52,19 @@ public:
     // Membership events.
     QString nickclean(const QString& nick);
     bool prefixFlag() const { return prefixFlag_; }
-    void NickJoin(const QString& LLega, const QString& IpEntrante);
-    void nickexpulsado(const QString& Entrante, const QString& Saliente, const QString& salede);
-    void NickChange(const QString& Cambiante, const QString& NickNuevo, const QString& invitado,
-                    const QString& virtual_);
-    void NickClose(const QString& Saliente, const QString& qMensaje);
-    void NickPart(const QString& Saliente, const QString& qMensaje);
-    void ignora(const QString& Nicks, const QString& imodo);
+    void NickJoin(const QString& nick, const QString& virtualIp);
+    void nickexpulsado(const QString& by, const QString& nick, const QString& room);
+    void NickChange(const QString& oldNick, const QString& newNick, const QString& askedFor,
+                    const QString& virtualIp);
+    void NickClose(const QString& nick, const QString& reason);
+    void NickPart(const QString& nick, const QString& room);
+    void ignora(const QString& nick, const QString& mode);
     // Adds the names of a names reply (separated by blanks). An empty name
     // ends the list; returns false when that happened.
     bool addNames(const QString& names);
 
     // Renders one message into this window's view.
-    void New_msg(const QString& tmstr);
+    void New_msg(const QString& html);
 
     // The input box and sending.
     QString Text2() const { return text2_; }

@@ -27,8 +27,8 @@ public:
     // The option switches; "Activar Contestadora" lives there as AnsweringMachineOn.
     virtual irc::OptionSwitches& options() = 0;
 
-    // Sends the private message `Nuevopvd` to `Whoto` (nothing when either is blank).
-    virtual void SendMsg(const QString& Nuevopvd, const QString& Whoto) = 0;
+    // Sends the private message `text` to `nick` (nothing when either is blank).
+    virtual void SendMsg(const QString& text, const QString& nick) = 0;
     // A command typed in the window's message box ("/me", "/msg", ...).
     virtual void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) = 0;
     // A pop-up alert.

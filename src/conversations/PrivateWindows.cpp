@@ -16,32 +16,32 @@ FrmPrivado* PrivateWindows::open(const QString& nick)
     return window;
 }
 
-FrmPrivado* PrivateWindows::Abre_Privado(const QString& Whoto)
+FrmPrivado* PrivateWindows::Abre_Privado(const QString& nick)
 {
-    if (Whoto.isEmpty())
+    if (nick.isEmpty())
         return nullptr;
-    FrmPrivado* window = find(Whoto);
+    FrmPrivado* window = find(nick);
     if (!window)
-        window = open(Whoto);
+        window = open(nick);
     window->show(true);
     return window;
 }
 
-bool PrivateWindows::MsgPrvComming(const QString& Mensajero, const QString& iMensaje)
+bool PrivateWindows::MsgPrvComming(const QString& nick, const QString& text)
 {
-    if (iMensaje.isEmpty() || Mensajero.isEmpty())
+    if (text.isEmpty() || nick.isEmpty())
         return true;
     // Senders whose nick holds these words stay refused; only texts are let through.
-    if (Mensajero.contains(QStringLiteral("PRIVMSG")) || Mensajero.contains(QStringLiteral("PING")))
+    if (nick.contains(QStringLiteral("PRIVMSG")) || nick.contains(QStringLiteral("PING")))
         return true;
-    if (FrmPrivado* window = find(Mensajero)) {
-        window->nuevomsg(Mensajero, iMensaje);
+    if (FrmPrivado* window = find(nick)) {
+        window->messageReceived(nick, text);
         return true;
     }
     if (isFull())
         return false;
-    QPointer<FrmPrivado> window = open(Mensajero);
-    window->nuevomsg(Mensajero, iMensaje);
+    QPointer<FrmPrivado> window = open(nick);
+    window->messageReceived(nick, text);
     // Shown, without taking the focus from what the user is typing, once its
     // alert is clicked or gone.
     auto showWindow = [window] {
@@ -49,7 +49,7 @@ bool PrivateWindows::MsgPrvComming(const QString& Mensajero, const QString& iMen
             window->show(false);
     };
     if (host_.options().PrivateAlert)
-        host_.ShowAlert(display::plainText(iMensaje), FrmPrivado::captionPrefix() + Mensajero, QString(), showWindow);
+        host_.ShowAlert(display::plainText(text), FrmPrivado::captionPrefix() + nick, QString(), showWindow);
     else
         showWindow();
     return true;

@@ -23,15 +23,15 @@ public:
     // The first open window of `nick` (exact spelling), or nullptr.
     FrmPrivado* find(const QString& nick) const { return findByCaption(FrmPrivado::captionPrefix() + nick); }
 
-    // Brings up the window of `Whoto`, opening one when it has none; an empty
+    // Brings up the window of `nick`, opening one when it has none; an empty
     // nick does nothing (nullptr).
-    FrmPrivado* Abre_Privado(const QString& Whoto);
-    // A received private message: into the window of `Mensajero`, or into a
+    FrmPrivado* Abre_Privado(const QString& nick);
+    // A received private message: into the window of `nick`, or into a
     // new window that is then announced and shown. Texts holding protocol
     // words ("PING", "PRIVMSG", "JOIN", "QUIT") are shown whole like any other.
     // Past kMaxOpenWindows a new sender gets no window: false, and the caller
     // shows the message elsewhere.
-    bool MsgPrvComming(const QString& Mensajero, const QString& iMensaje);
+    bool MsgPrvComming(const QString& nick, const QString& text);
 
 signals:
     // A window opened: the UI gives it a widget window (shown when the window asks).

@@ -29,10 +29,10 @@ public:
     virtual void send(const QString& line) = 0;
     // Appends one line to the status console.
     virtual void display(const QString& text) = 0;
-    // Sends `Says` to `Canalillo` (with "#") dressed in the given codes and
-    // shows the local copy; `Says` receives the decorated text.
-    virtual void RoomMsg(QString& Says, const QString& Canalillo, const QString& Negrita, const QString& Subrayada,
-                         const QString& Italica, const QString& color1, const QString& color2) = 0;
+    // Sends `says` to `room` (with "#") dressed in the given codes and
+    // shows the local copy; `says` receives the decorated text.
+    virtual void RoomMsg(QString& says, const QString& room, const QString& bold, const QString& underline,
+                         const QString& italic, const QString& foreColor, const QString& backColor) = 0;
 
     // A command typed in the window's message box ("/me", "/msg", ...).
     virtual void runCommand(const compose::TypedLine& line, const compose::CommandPlace& place) = 0;
@@ -43,9 +43,9 @@ public:
 
     // Opens (or shows) the private window with `nick`.
     virtual void Abre_Privado(const QString& nick) = 0;
-    // The own nick changed to `NickNuevo`: the nick-change boxes become the
+    // The own nick changed to `newNick`: the nick-change boxes become the
     // saved nick and password, the nick box shows the new nick, settings are written.
-    virtual void ownNickChanged(const QString& NickNuevo) = 0;
+    virtual void ownNickChanged(const QString& newNick) = 0;
     // Writes a view's document to a file the user picks.
     virtual void saveView(platform::HtmlView& view) = 0;
 

@@ -21,10 +21,10 @@ QStringList RoomWindows::openRoomNames() const
     return names;
 }
 
-void RoomWindows::MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje)
+void RoomWindows::MsgComming(const QString& room, const QString& sender, const QString& text)
 {
-    forEachWithCaption(captionOf(EntraA),
-                       [&](FrmRoom* window) { window->New_msg(Mensajero + iMensaje + display::kReset); });
+    forEachWithCaption(captionOf(room),
+                       [&](FrmRoom* window) { window->New_msg(sender + text + display::kReset); });
 }
 
 bool RoomWindows::deliver(const QString& room, const QString& html)
@@ -41,31 +41,31 @@ void RoomWindows::messageToAll(const QString& html)
     forEachOpen([&html](FrmRoom* window) { window->New_msg(html); });
 }
 
-void RoomWindows::NickClose(const QString& Saliente, const QString& qMensaje)
+void RoomWindows::NickClose(const QString& nick, const QString& reason)
 {
-    forEachOpen([&](FrmRoom* window) { window->NickClose(Saliente, qMensaje); });
+    forEachOpen([&](FrmRoom* window) { window->NickClose(nick, reason); });
 }
 
-void RoomWindows::NickChange(const QString& Cambiante, const QString& NickNuevo, const QString& invitado,
-                             const QString& virtual_)
+void RoomWindows::NickChange(const QString& oldNick, const QString& newNick, const QString& askedFor,
+                             const QString& virtualIp)
 {
     static const QString kSkipped = QStringLiteral("Canal +#$#");
     forEachOpen([&](FrmRoom* window) {
         if (window->caption() != kSkipped)
-            window->NickChange(Cambiante, NickNuevo, invitado, virtual_);
+            window->NickChange(oldNick, newNick, askedFor, virtualIp);
     });
 }
 
-void RoomWindows::ignora(const QString& Nicks, const QString& imodo)
+void RoomWindows::ignora(const QString& nick, const QString& mode)
 {
-    forEachOpen([&](FrmRoom* window) { window->ignora(Nicks, imodo); });
+    forEachOpen([&](FrmRoom* window) { window->ignora(nick, mode); });
 }
 
-void RoomWindows::NickComming(const QString& EntraA, QString& Entrantes)
+void RoomWindows::NickComming(const QString& room, QString& names)
 {
-    const int colon = int(Entrantes.indexOf(u':'));
-    Entrantes = Entrantes.mid(colon + 1);
-    addNames(EntraA, Entrantes);
+    const int colon = int(names.indexOf(u':'));
+    names = names.mid(colon + 1);
+    addNames(room, names);
 }
 
 void RoomWindows::addNames(const QString& room, const QString& names)

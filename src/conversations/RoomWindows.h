@@ -33,22 +33,22 @@ public:
     // Names of the open windows' rooms, in slot order.
     QStringList openRoomNames() const;
 
-    // Every window of `EntraA` renders `Mensajero` + `iMensaje` + the reset code.
-    void MsgComming(const QString& EntraA, const QString& Mensajero, const QString& iMensaje);
+    // Every window of `room` renders `sender` + `text` + the reset code.
+    void MsgComming(const QString& room, const QString& sender, const QString& text);
     // The first window of `room` renders `html`; false when there is none.
     bool deliver(const QString& room, const QString& html);
     // Every open window renders `html`.
     void messageToAll(const QString& html);
 
     // Events every open window hears.
-    void NickClose(const QString& Saliente, const QString& qMensaje);
-    void NickChange(const QString& Cambiante, const QString& NickNuevo, const QString& invitado,
-                    const QString& virtual_);
-    void ignora(const QString& Nicks, const QString& imodo);
-    // A names reply for `EntraA`: `Entrantes` is cut to the names after its
+    void NickClose(const QString& nick, const QString& reason);
+    void NickChange(const QString& oldNick, const QString& newNick, const QString& askedFor,
+                    const QString& virtualIp);
+    void ignora(const QString& nick, const QString& mode);
+    // A names reply for `room`: `names` is cut to the names after its
     // first ":", which go into every window of that room. An empty name (a
     // doubled or trailing blank) ends the whole operation.
-    void NickComming(const QString& EntraA, QString& Entrantes);
+    void NickComming(const QString& room, QString& names);
     // The names of a names reply (already cut) into every window of `room`.
     void addNames(const QString& room, const QString& names);
 

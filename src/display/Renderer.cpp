@@ -530,10 +530,10 @@ QString EscapeForRavude(const QString& input)
     return out;
 }
 
-QString roomViewStatement(const QString& tmstr, const RenderSettings& settings, ViewKind kind)
+QString roomViewStatement(const QString& html, const RenderSettings& settings, ViewKind kind)
 {
     const QString fs = QString::number(settings.FontSize);
-    QString text = ReplaceEmoticons(tmstr, settings);
+    QString text = ReplaceEmoticons(html, settings);
     text.remove(QStringLiteral("<script>"), Qt::CaseSensitive);
     text.remove(QStringLiteral("php"), Qt::CaseSensitive);
     text.remove(QStringLiteral("</ravude>"), Qt::CaseSensitive);
@@ -549,9 +549,9 @@ QString roomViewStatement(const QString& tmstr, const RenderSettings& settings, 
     return QStringLiteral("document.writeln('") + text + QStringLiteral("');");
 }
 
-QString privateViewStatement(const QString& putomsg, const RenderSettings& settings)
+QString privateViewStatement(const QString& html, const RenderSettings& settings)
 {
-    QString text = putomsg;
+    QString text = html;
     appendFontClosers(text);
     text = ReplaceEmoticons(text, settings);
     text += QStringLiteral("<br>");

@@ -44,9 +44,9 @@ QString EscapeForRavude(const QString& text);
 enum class ViewKind { Main, Room };
 
 // The statement New_msg runs in the main view or in a room window's view.
-QString roomViewStatement(const QString& tmstr, const RenderSettings& settings, ViewKind kind);
-// The statement Nuevo_Msg runs in a private view.
-QString privateViewStatement(const QString& putomsg, const RenderSettings& settings);
+QString roomViewStatement(const QString& html, const RenderSettings& settings, ViewKind kind);
+// The statement New_msg runs in a private view.
+QString privateViewStatement(const QString& html, const RenderSettings& settings);
 
 // The language every statement is run in.
 QString scriptLanguage();

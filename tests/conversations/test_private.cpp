@@ -75,7 +75,7 @@ struct PrivateFixture : ::testing::Test {
         });
     }
 
-    // The statement Nuevo_Msg runs for `putomsg` with the host's settings.
+    // The statement New_msg runs for `html` with the host's settings.
     QString statementFor(const QString& putomsg) const
     {
         display::RenderSettings s;
@@ -368,7 +368,7 @@ TEST_F(PrivateFixture, ReceivedMessagesAreWrittenAsTheirExactStatementAndScrolle
         SCOPED_TRACE(c.name);
         view->statements.clear();
         view->lastScroll = {-1, -1};
-        window->nuevomsg(c.nick, c.text);
+        window->messageReceived(c.nick, c.text);
         EXPECT_EQ(view->statements, QStringList{c.statement});
         EXPECT_EQ(view->lastScroll, std::make_pair(0, kBottom));
     }
@@ -380,9 +380,9 @@ TEST_F(PrivateFixture, TheCaptionFollowsTheSenderButNotTheOwnNick)
     int changes = 0;
     QObject::connect(window, &FrmPrivado::captionChanged, [&] { ++changes; });
 
-    window->nuevomsg(QStringLiteral("yo"), QStringLiteral("eco"));
+    window->messageReceived(QStringLiteral("yo"), QStringLiteral("eco"));
     EXPECT_EQ(window->caption(), QStringLiteral("Privado Con : ana"));
-    window->nuevomsg(QStringLiteral("Yo"), QStringLiteral("otra grafia"));
+    window->messageReceived(QStringLiteral("Yo"), QStringLiteral("otra grafia"));
     EXPECT_EQ(window->caption(), QStringLiteral("Privado Con : Yo"));
     EXPECT_EQ(window->nick(), QStringLiteral("Yo"));
     EXPECT_EQ(changes, 1);
@@ -398,12 +398,12 @@ TEST(PrivateRetry, ARefusedWriteIsTriedOnceMoreHalfASecondLater)
     const QString second = QStringLiteral("document.writeln('<b> ana : </i></u></b></font>dos</b><br>');");
     const QString scroll = QStringLiteral("scroll 0,800000000");
 
-    window.nuevomsg(QStringLiteral("ana"), QStringLiteral("uno"));
+    window.messageReceived(QStringLiteral("ana"), QStringLiteral("uno"));
     EXPECT_EQ(view->log, QStringList{"refused " + first});
 
     // Other lines go on being shown while the retry waits.
     host.fakeClock.advance(200);
-    window.nuevomsg(QStringLiteral("ana"), QStringLiteral("dos"));
+    window.messageReceived(QStringLiteral("ana"), QStringLiteral("dos"));
     host.fakeClock.advance(299);
     EXPECT_EQ(view->log, (QStringList{"refused " + first, "write " + second, scroll}));
 
@@ -429,7 +429,7 @@ TEST(PrivateRetry, TheSecondRefusalIsLeftAloneAndAClosedWindowIsNotWritten)
         test::RecordingPrivateHost host;
         auto* view = new RefusingView(5);
         FrmPrivado window(host, QStringLiteral("ana"), std::unique_ptr<platform::HtmlView>(view));
-        window.Nuevo_Msg(QStringLiteral("hola"));
+        window.New_msg(QStringLiteral("hola"));
         if (c.closeMeanwhile)
             window.close();
         host.fakeClock.advance(60'000);
@@ -444,7 +444,7 @@ TEST(PrivateRetry, AWindowThatIsGoneIsNotWritten)
 {
     test::RecordingPrivateHost host;
     auto window = std::make_unique<FrmPrivado>(host, QStringLiteral("ana"), std::make_unique<RefusingView>(5));
-    window->Nuevo_Msg(QStringLiteral("hola"));
+    window->New_msg(QStringLiteral("hola"));
     window.reset();
     host.fakeClock.advance(1'000);  // must not touch the destroyed view
     EXPECT_EQ(host.fakeClock.pendingSingleShots(), 0u);
@@ -509,7 +509,7 @@ TEST_F(PrivateFixture, SaveAndCloseOfTheMenu)
     // A closed window neither sends nor shows.
     window->setText1(QStringLiteral("hola"));
     window->sendClicked();
-    window->nuevomsg(QStringLiteral("ana"), QStringLiteral("sigo"));
+    window->messageReceived(QStringLiteral("ana"), QStringLiteral("sigo"));
     EXPECT_TRUE(host.sendMsgs.isEmpty());
     EXPECT_TRUE(views.first()->statements.isEmpty());
 }

@@ -454,7 +454,7 @@ TEST_F(ViewFixture, ReceivedTextIsShownAsTheRendererMeantIt)
 
 struct WriterCase {
     const char* name;
-    QString html;     // as the writer hands it to New_msg, Nuevo_Msg or the document
+    QString html;     // as the writer hands it to New_msg or the document
     char kind;        // 'm' main view, 'r' room view, 'p' private view, 'd' document
     QString word;     // a piece of its text
     QColor foreground;

@@ -93,7 +93,7 @@ TEST_F(PrivateWindowFixture, SendAndEnterSendTheLineAndEmptyTheBox)
 
 TEST_F(PrivateWindowFixture, TheTitleFollowsTheCaption)
 {
-    logic.nuevomsg(QStringLiteral("Ana"), QStringLiteral("hola"));
+    logic.messageReceived(QStringLiteral("Ana"), QStringLiteral("hola"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Privado Con : Ana"));
     EXPECT_EQ(window->header()->text(), QStringLiteral("Ana"));
 }
