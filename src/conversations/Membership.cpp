@@ -34,7 +34,7 @@ void Membership::joined(const QString& nick, const QString& room, const QString&
         }
         // The own join (or anyone's, for a room without a window) opens one;
         // its list comes with the names reply.
-        if (rooms_.openCount() >= RoomWindows::kMaxOpenWindows) {
+        if (rooms_.isFull()) {
             context_.display(QStringLiteral("<!> Demasiadas ventanas de sala abiertas: no se abre la de #") + room +
                              QStringLiteral(" !"));
             return;
