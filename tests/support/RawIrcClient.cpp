@@ -38,6 +38,7 @@ void RawIrcClient::onReadyRead()
         if (text.startsWith(QStringLiteral("PING ")))
             sendLine(QStringLiteral("PONG ") + text.mid(5));
         lines_.append(text);
+        emit lineReceived(text);
     }
 }
 

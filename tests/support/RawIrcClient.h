@@ -22,6 +22,9 @@ public:
     const QStringList& lines() const { return lines_; }
     QString nick() const { return nick_; }
 
+signals:
+    void lineReceived(const QString& line);
+
 private:
     void onReadyRead();
 
