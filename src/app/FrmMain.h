@@ -32,6 +32,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HtmlView.h"
 #include "platform/Socket.h"
+#include "services/ServiceHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,7 +49,8 @@ class FrmMain : public QObject,
                 public OutgoingHost,
                 public conversations::RoomHost,
                 public conversations::PrivateHost,
-                public conversations::AlertHost {
+                public conversations::AlertHost,
+                public services::ServiceHost {
     Q_OBJECT
 public:
     // Left stack (the panel array "Interface") and right stack ("Lista").
