@@ -8,6 +8,8 @@
 #include "display/Renderer.h"
 #include "display/SaveView.h"
 #include "irc/NickRules.h"
+#include "services/ServiceLines.h"
+#include "services/ServiceNicks.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -38,7 +40,8 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
       privates_(*this, makeChatView),
       contestador_(*this),
       alerts_(*this, services.clock, services.desktop),
-      outgoing_(session, composer_, settingsStore_, mainRoom_, rooms_, privates_, *this)
+      outgoing_(session, composer_, settingsStore_, mainRoom_, rooms_, privates_, *this),
+      makeView_(makeChatView)
 {
     connect(&session_.ignoreList, &conversations::IgnoreList::marked, this,
             [this](const QString& nick, const QString& mode) {
@@ -54,6 +57,11 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
     connect(&connection_, &irc::IrcConnection::closedByServer, this, &FrmMain::onClosedByServer);
     connect(&connection_, &irc::IrcConnection::socketFailed, this, &FrmMain::onSocketFailed);
     connect(&connection_, &irc::IrcConnection::connected, this, [this] { emit connectionChanged(true); });
+    connect(&nickBar_, &NickBar::boxesChanged, this, &FrmMain::boxesChanged);
+    // Favourites shows the room that "Agrega" would add.
+    connect(this, &FrmMain::boxesChanged, &favoritos_, &services::FrmFavoritos::roomBoxChanged);
+    connect(&serverLists_, &ServerLists::whoisReady, &frmWhois_, &services::FrmWhois::showWhois);
+    connect(&mainRoom_, &MainRoom::entryClicked, &operador_, &services::FrmOperador::setText1);
 }
 
 FrmMain::~FrmMain()
@@ -121,6 +129,25 @@ void FrmMain::Form_Load()
                                                  "background-color: black;}</STYLE>"));
 }
 
+void FrmMain::Nick_Status(const QString& sender, const QString& text)
+{
+    // Anyone can write "RealName de ..." in private: only the nick service is believed.
+    if (!services::isService(sender, services::kNickService))
+        return;
+    const std::optional<QString> nick = services::registeredNickIn(text);
+    if (!nick)
+        return;
+    conversations::UserList& list = mainRoom_.list();
+    for (int row : list.rowsOf(*nick))
+        list.setState(row, QStringLiteral("Registrado"));
+}
+
+void FrmMain::sendCommandLine(const QString& command)
+{
+    outgoing_.cmdServer_Click(command);
+    emit commandBoxEmptied();
+}
+
 bool FrmMain::IsIgnored(const QString& nick) const
 {
     return session_.ignoreList.IsIgnored(nick, session_.connection.CurrentNick);
@@ -136,6 +163,22 @@ void FrmMain::SetIgnore(const QString& nick, const QString& mode)
 QStringList FrmMain::openRoomWindows() const
 {
     return rooms_.openRoomNames();
+}
+
+QStringList FrmMain::roomWindowNicks() const
+{
+    QStringList nicks;
+    rooms_.forEachOpen([&nicks](const conversations::FrmRoom* room) { nicks += room->users().nicks(); });
+    return nicks;
+}
+
+std::pair<QString, QString> FrmMain::conexionNicks()
+{
+    if (conexion_)
+        return {conexion_->txtNick(), conexion_->txtAlt()};
+    // The boxes a loading dialog would fill, without reading its files.
+    const config::UserSettings& s = settingsStore_.settings();
+    return {s.Nick, s.Alterno};
 }
 
 void FrmMain::showInRoomWindow(const QString& room, const QString& html)
@@ -217,8 +260,7 @@ void FrmMain::nickSetByServer(const QString& nick)
 
 void FrmMain::setNickBox(const QString& nick)
 {
-    txtNick_ = nick;
-    emit boxesChanged();
+    nickBar_.setNickBox(nick);
 }
 
 void FrmMain::Abre_Privado(const QString& nick)
@@ -230,12 +272,12 @@ void FrmMain::Abre_Privado(const QString& nick)
 void FrmMain::ownNickChanged(const QString& newNick)
 {
     config::UserSettings& s = settingsStore_.settings();
-    s.Nick = txtNick_;
+    s.Nick = nickBar_.txtNick();
     // A session that never had a password typed (a link, a guest) must not
     // wipe the one saved: an empty box says nothing about it.
-    if (!TxtPass_.isEmpty())
-        s.Password = TxtPass_;
-    txtNick_ = newNick;
+    if (!nickBar_.TxtPass().isEmpty())
+        s.Password = nickBar_.TxtPass();
+    nickBar_.setNickBox(newNick);
     // The nick in use is the one the server confirmed.
     session_.connection.CurrentNick = newNick;
     // Saved a moment later, once: a server sending thousands of NICK lines
@@ -337,9 +379,9 @@ void FrmMain::ConnectarChat()
     // Nobody typed a nick: a guest nick that any server takes.
     if (c.CurrentNick.trimmed().isEmpty())
         c.CurrentNick = irc::guestNick(irc::nickLengthLimit(c), QRandomGenerator::global()->generate());
-    txtNick_ = c.CurrentNick;
     txtChannel_ = c.CurrentChannel;
-    TxtPass_ = c.CurrentPassword;
+    // Every connection fills the nick bar's boxes.
+    nickBar_.setBoxes(c.CurrentNick, c.CurrentPassword);
     emit boxesChanged();
     connection_.ConnectarChat();
 }

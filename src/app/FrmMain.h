@@ -7,16 +7,20 @@
 #include "app/IrcLink.h"
 #include "app/MainRoom.h"
 #include "app/MenuActions.h"
+#include "app/NickBar.h"
 #include "app/Outgoing.h"
+#include "app/RoomListMenu.h"
 #include "app/ServerLists.h"
 #include "app/Services.h"
 #include "app/StatusConsole.h"
+#include "common/FilesFolder.h"
 #include "compose/MainComposer.h"
 #include "compose/TypedCommand.h"
 #include "config/CertificateTrust.h"
 #include "config/FrmConexion.h"
 #include "config/SettingsStore.h"
 #include "conversations/Alerts.h"
+#include "conversations/ChatRenderSettings.h"
 #include "conversations/Contestador.h"
 #include "conversations/Membership.h"
 #include "conversations/PrivateHost.h"
@@ -32,6 +36,13 @@
 #include "platform/Dialogs.h"
 #include "platform/HtmlView.h"
 #include "platform/Socket.h"
+#include "services/FrmOperador.h"
+#include "services/FrmWhois.h"
+#include "services/FrmFavoritos.h"
+#include "services/FrmMultiPrivados.h"
+#include "services/FrmMemoTool.h"
+#include "services/FrmIdentifica.h"
+#include "services/FrmRegistrador.h"
 #include "services/ServiceHost.h"
 
 #include <QObject>
@@ -82,10 +93,11 @@ public:
     void privateWindowMessage(const QString& nick, const QString& text, bool action) override;
     void privateInRooms(const QString& nick, const QString& text, bool action, bool mainRoom,
                         bool roomWindows) override;
-    // No memo window or services status in this client yet: their lines
-    // only reach the console and the alerts.
-    void ProcesaMemo(const QString&) override {}
-    void Nick_Status(const QString&) override {}
+    // The memo service's lines go to the memo window's logic, open or not.
+    void ProcesaMemo(const QString& memo) override { memoTool_.ProcesaMemo(memo); }
+    // No services status in this client yet: its lines only reach the console.
+    // Marks "Registrado" the nick that the nick service says is registered.
+    void Nick_Status(const QString& sender, const QString& text) override;
 
     // ReplyEvents
     void showRoomList() override;
@@ -130,6 +142,18 @@ public:
     void setNickBox(const QString& nick) override;
     QString registrationUserLine() const override { return connection_.userLine(); }
 
+    // ServiceHost
+    QStringList mainRoomNicks() const override { return mainRoom_.list().nicks(); }
+    QStringList roomWindowNicks() const override;
+    std::pair<QString, QString> conexionNicks() override;
+    void Nuevo_Canal(const QString& room, const QString& server, quint16 port) override
+    {
+        menu_.Nuevo_Canal(room, server, port);
+    }
+    // "Favoritos" and "Multi Privados".
+    services::FrmFavoritos& favoritos() { return favoritos_; }
+    services::FrmMultiPrivados& multiPrivados() { return multiPrivados_; }
+
     // RoomHost
     bool socketConnected() const override { return connection_.socketConnected(); }
     void Abre_Privado(const QString& nick) override;
@@ -140,6 +164,7 @@ public:
     QString emoticonBaseUrl() const override { return session_.EmoticonBaseUrl; }
     QString pictureBaseUrl() const override { return session_.PictureBaseUrl; }
     platform::Dialogs& dialogs() override { return dialogs_; }
+    std::unique_ptr<platform::HtmlView> makeView() override { return makeView_(); }
 
     // The main room (its view, user list, caption and pop-up) and the secondary room windows.
     MainRoom& mainRoom() { return mainRoom_; }
@@ -173,6 +198,19 @@ public:
     void contesta(const QString& nick) override { contestador_.contesta(nick); }
     conversations::PrivateWindows& privateWindows() { return privates_; }
     conversations::Contestador& contestador() { return contestador_; }
+    // The nick-change bar ("Archivo > Cambiar de Nick"), the registration
+    // window ("Herramientas > Registro") and the founder identification.
+    NickBar& nickBar() { return nickBar_; }
+    services::FrmRegistrador& registrador() { return registrador_; }
+    services::FrmIdentifica& identifica() { return identifica_; }
+    void reloadSettings() override { settingsStore_.LoadSettings(); }
+    void sendCommandLine(const QString& command) override;
+    // "Archivo > Memos".
+    services::FrmMemoTool& memoTool() { return memoTool_; }
+    // "Quien es", the operator tools and the room list's pop-up.
+    services::FrmWhois& frmWhois() { return frmWhois_; }
+    services::FrmOperador& operador() { return operador_; }
+    RoomListMenu& roomListMenu() { return roomListMenu_; }
     conversations::Alerts& alerts() { return alerts_; }
 
     // AlertHost
@@ -183,9 +221,9 @@ public:
     void connectToLink(const IrcLink& link);
 
     const StatusConsole& status() const { return status_; }
-    QString txtNick() const { return txtNick_; }
+    QString txtNick() const { return nickBar_.txtNick(); }
     QString txtChannel() const override { return txtChannel_; }
-    QString TxtPass() const { return TxtPass_; }
+    QString TxtPass() const { return nickBar_.TxtPass(); }
     QStringList lstUsers() const { return mainRoom_.list().nicks(); }
     LeftPanel leftPanel() const { return leftPanel_; }
     RightPanel rightPanel() const { return rightPanel_; }
@@ -204,6 +242,8 @@ signals:
     void privateMessage(const QString& nick, const QString& text);
     // The server confirmed our join of the main room.
     void mainRoomJoined();
+    // The command box was used by a window and is to be emptied.
+    void commandBoxEmptied();
 
 private:
     void onClosedByServer();
@@ -229,10 +269,22 @@ private:
     conversations::Contestador contestador_;
     conversations::Alerts alerts_;
     Outgoing outgoing_;
+    NickBar nickBar_{session_.connection,
+                     {[this](const QString& line) { send(line); }, [this](const QString& text) { display(text); },
+                      [this](const QString& nick) { membership_.NewNick = nick; }}};
+    services::FrmRegistrador registrador_{*this};
+    services::FrmIdentifica identifica_{*this};
+    conversations::RoomWindows::ViewFactory makeView_;
+    services::FrmMemoTool memoTool_{*this, [this] {
+        return conversations::chatRenderSettings(session_.options, session_.EmoticonBaseUrl, session_.PictureBaseUrl);
+    }};
+    services::FrmFavoritos favoritos_{*this, filesFolder()};
+    services::FrmMultiPrivados multiPrivados_{*this};
+    services::FrmWhois frmWhois_{*this};
+    services::FrmOperador operador_{*this};
+    RoomListMenu roomListMenu_{dialogs_, menu_, *this};
 
-    QString txtNick_;
     QString txtChannel_;
-    QString TxtPass_;
     int serverBoxesOpen_ = 0;
     static constexpr int kNickSaveDelayMs = 500;
     bool nickSaveScheduled_ = false;

@@ -1,5 +1,7 @@
 #include "app/MenuActions.h"
 
+#include "common/Text.h"
+
 namespace quibra::app {
 
 using platform::BoxAnswer;
@@ -104,6 +106,25 @@ void MenuActions::zuvRiduRoom()
     c.UseTls = false;
     host_.ConnectarChat();
     host_.setRoomBox(QStringLiteral("#ZuV_ridu"));
+}
+
+void MenuActions::Nuevo_Canal(const QString& room, const QString& server, quint16 port)
+{
+    mainRoom_.clearChat();
+    mainRoom_.list().clear();
+    irc::ConnectionState& c = session_.connection;
+    if (c.IsConnected)
+        host_.closeSocket();
+    const QString host = text::trimSpaces(server);
+    // TLS belongs to the server it was chosen for; another one is plain.
+    if (host != c.CurrentServer || port != quint16(c.CurrentPort))
+        c.UseTls = false;
+    c.CurrentChannel = text::trimSpaces(room);
+    c.CurrentServer = host;
+    c.CurrentPort = qint16(port);
+    host_.ConnectarChat();
+    // After connecting, which fills the room box from CurrentChannel.
+    host_.setRoomBox(room);
 }
 
 void MenuActions::about()

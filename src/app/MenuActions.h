@@ -50,6 +50,8 @@ public:
     void disconnectServer();   // "Desconectar Servidor"
     void goToRoom();           // "Ir a Sala"
     void zuvRiduRoom();        // "Sala Zuv Ridu"
+    // A favourite room: ends the connection in use and connects to `room` on `server`.
+    void Nuevo_Canal(const QString& room, const QString& server, quint16 port);
     void about();              // "Sobre Quibra"
     // "Canales" of the menu "Mostrar": the room list, asked anew.
     void showRoomsPanel();

@@ -12,6 +12,10 @@
 #include "platform/HtmlView.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
 
 namespace quibra::services {
 
@@ -38,6 +42,26 @@ public:
 
     virtual platform::Dialogs& dialogs() = 0;
     virtual platform::Clock& clock() = 0;
+    // A new HTML view for a service window (the memo view), the same kind as the chat's.
+    virtual std::unique_ptr<platform::HtmlView> makeView() = 0;
+
+    // Reads the settings file again (the keyring fills the passwords).
+    virtual void reloadSettings() = 0;
+    // Writes `command` into the command box and presses its hidden "Server"
+    // button: translated, sent, and the box emptied.
+    virtual void sendCommandLine(const QString& command) = 0;
+
+    // The main window's room box: the current room with its "#".
+    virtual QString txtChannel() const = 0;
+    // The nicks of the main room's user list, in order.
+    virtual QStringList mainRoomNicks() const = 0;
+    // The nicks of every open secondary room window's user list, window by
+    // window in table order (a nick in two rooms comes twice).
+    virtual QStringList roomWindowNicks() const = 0;
+    // The connection dialog's nick and alternate boxes (first, second), as they stand.
+    virtual std::pair<QString, QString> conexionNicks() = 0;
+    // Moves the main room to `room` on `server`: the old connection ends and a new one starts.
+    virtual void Nuevo_Canal(const QString& room, const QString& server, quint16 port) = 0;
 };
 
 }  // namespace quibra::services
