@@ -68,6 +68,12 @@ void SettingsStore::LoadSettings()
             storeSecret(s.key, inFile, [this] { writeFile(); });
             continue;
         }
+        // Read again during the run: what the keyring was last known to hold
+        // fills the field at once, not only when the keyring answers (which
+        // may be later, or never when there is none).
+        const QString& known = s.key == kPasswordKey ? storedPassword_ : storedCanalPass_;
+        if (!known.isEmpty())
+            settings_.*(s.field) = known;
         secrets_.readSecret(s.key, [this, s](bool ok, const QString& value) {
             if (!ok) {
                 keyringFailed();

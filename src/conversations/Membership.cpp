@@ -98,7 +98,11 @@ void Membership::quit(const QString& nick, const QString& reason)
 void Membership::nickChanged(const QString& oldNick, const QString& newNick, const QString& virtualIp)
 {
     irc::ConnectionState& c = context_.connection();
-    const bool own = oldNick == c.CurrentNick;
+    // The nick bar sets the current nick before the server answers, so its
+    // confirmation comes from the old nick (kept as the fallback nick) to
+    // the nick asked for.
+    const bool own = oldNick == c.CurrentNick ||
+                     (newNick == c.CurrentNick && newNick == NewNick && oldNick == c.AlternateNick);
     if (own)
         mainRoom_.ownNickChanged(newNick);
     const int row = main_.indexOf(oldNick);

@@ -118,6 +118,18 @@ int UserList::indexOfCaseInsensitive(const QString& nick) const
     return firstRow(folded_, nick.toCaseFolded());
 }
 
+QList<int> UserList::rowsOf(const QString& nick) const
+{
+    QList<int> rows;
+    const auto it = exact_.constFind(nick);
+    if (it == exact_.constEnd())
+        return rows;
+    rows.reserve(it->size());
+    for (quint64 serial : *it)
+        rows.append(rowOfSerial(serial));
+    return rows;
+}
+
 QList<int> UserList::rowsWithVirtualIp(const QString& virtualIp) const
 {
     QList<int> rows;

@@ -71,6 +71,8 @@ public:
     int indexOf(const QString& nick) const;
     int indexOfCaseInsensitive(const QString& nick) const;
     bool contains(const QString& nick) const { return exact_.contains(nick); }
+    // Rows (ascending) of every entry whose nick equals `nick` exactly.
+    QList<int> rowsOf(const QString& nick) const;
     // Rows (ascending) of the entries whose "Ip Virtual" equals `virtualIp`.
     QList<int> rowsWithVirtualIp(const QString& virtualIp) const;
 

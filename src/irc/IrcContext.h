@@ -48,8 +48,9 @@ public:
                            std::function<void()> onDone = {}) = 0;
     // The memo tool reacting to the memo service.
     virtual void ProcesaMemo(const QString& memo) = 0;
-    // Marks a user as registered when the text is the services' status reply.
-    virtual void Nick_Status(const QString& text) = 0;
+    // A private message's text (`sender` its nick) that may be the nick
+    // service's reply marking a user as registered.
+    virtual void Nick_Status(const QString& sender, const QString& text) = 0;
     // The answering machine's reply to `nick`.
     virtual void contesta(const QString& nick) = 0;
 };

@@ -105,7 +105,7 @@ void privateMessage(IrcContext& context, const ParsedLine& p, const QString& tex
     if (o.ReadPrivatesInChat)
         chat.privateInRooms(nick, text, action, selectsMainRoom(o.VerPriv), selectsSecondaryRooms(o.VerPriv));
 
-    chat.Nick_Status(published);
+    chat.Nick_Status(nick, published);
 
     if (o.PublishPrivates) {
         const QString says =

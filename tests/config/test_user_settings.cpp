@@ -191,6 +191,34 @@ TEST_F(StoreFixture, PasswordsGoToTheKeyringAndTheFileKeepsEmptyKeys)
     EXPECT_EQ(again.settings().Nick, QStringLiteral("pepe"));
 }
 
+TEST_F(StoreFixture, ReadingTheFileAgainKeepsThePasswordsKnownThisRun)
+{
+    struct Case {
+        const char* name;
+        bool keyring;  // false: no keyring at all
+    };
+    for (const Case& c : {Case{"a keyring that answers later", true}, Case{"no keyring", false}}) {
+        SCOPED_TRACE(c.name);
+        keyring.available = c.keyring;
+        SettingsStore run(path, keyring);
+        run.settings().Canal = QStringLiteral("misala");
+        run.settings().CanalPass = QStringLiteral("fundador");
+        run.settings().Password = QStringLiteral("secreto");
+        run.SaveSettings();
+        keyring.holdReads = true;
+        // A dialog reads the file again and shows the room's password at once.
+        run.LoadSettings();
+        EXPECT_EQ(run.settings().Canal, QStringLiteral("misala"));
+        EXPECT_EQ(run.settings().CanalPass, QStringLiteral("fundador"));
+        EXPECT_EQ(run.settings().Password, QStringLiteral("secreto"));
+        for (auto& answer : keyring.heldReads)
+            answer();
+        keyring.heldReads.clear();
+        keyring.holdReads = false;
+        EXPECT_EQ(run.settings().CanalPass, QStringLiteral("fundador"));
+    }
+}
+
 TEST_F(StoreFixture, AClearPasswordInAnOldFileMovesToTheKeyring)
 {
     UserSettings old;

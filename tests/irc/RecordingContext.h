@@ -70,7 +70,10 @@ public:
             onDone();
     }
     void ProcesaMemo(const QString& memo) override { memos.append(memo); }
-    void Nick_Status(const QString& text) override { statusChecks.append(text); }
+    void Nick_Status(const QString& sender, const QString& text) override
+    {
+        statusChecks.append(sender + u'|' + text);
+    }
     void contesta(const QString& nick) override { answered.append(nick); }
 
     // MembershipEvents

@@ -77,7 +77,7 @@ TEST(Messages, RoutingTable)
          {":ana!a@h PRIVMSG pepe :hola"},
          {.mainView = {kPrivAlert, "<table border='1' width=100% bordercolor='Black'><tr><td>" + C01 + "ana " + C01 +
                                        " : hola</font></td></tr></table>"},
-          .statusChecks = {"hola"}}},
+          .statusChecks = {"ana|hola"}}},
         {"without windows: read in the secondary rooms",
          [](RecordingContext& c) {
              c.opts.AllowPrivateWindows = false;
@@ -91,7 +91,7 @@ TEST(Messages, RoutingTable)
                             " : hola</font></td></tr></table>",
                         "amigos|<table border='1' width=100% bordercolor='Black'><tr><td>" + C01 + "ana " + C01 +
                             " : hola</font></td></tr></table>"},
-          .statusChecks = {"hola"}}},
+          .statusChecks = {"ana|hola"}}},
         {"without windows: publish to all rooms, never to #",
          [](RecordingContext& c) {
              c.opts.AllowPrivateWindows = false;
@@ -102,14 +102,14 @@ TEST(Messages, RoutingTable)
          },
          {":ana!a@h PRIVMSG pepe :hola"},
          {.composed = {"#sala|[ana ] Te Comenta Por Privado :  hola", "#musica|[ana ] Te Comenta Por Privado :  hola"},
-          .statusChecks = {"hola"}}},
+          .statusChecks = {"ana|hola"}}},
         {"without windows: the answering machine replies",
          [](RecordingContext& c) {
              c.opts.AllowPrivateWindows = false;
              c.opts.AnsweringMachineOn = true;
              c.opts.AlertPrivatesInChat = false;
          },
-         {":ana!a@h PRIVMSG pepe :hola"}, {.statusChecks = {"hola"}, .answered = {"ana"}}},
+         {":ana!a@h PRIVMSG pepe :hola"}, {.statusChecks = {"ana|hola"}, .answered = {"ana"}}},
         {"with windows the answering machine is not asked",
          [](RecordingContext& c) { c.opts.AnsweringMachineOn = true; }, {":ana!a@h PRIVMSG pepe :hola"},
          {.mainView = {kPrivAlert}, .privates = {"ana|hola"}}},
@@ -151,7 +151,7 @@ TEST(Messages, RoutingTable)
          {.mainView = {"<table border='1' width=100% bordercolor='Black'><tr><td>" + C01 + "ana " + C01 + " : " +
                        anaDoes("te saluda") + "</font></td></tr></table>"},
           .composed = {"#sala|[ana ] Te Comenta Por Privado :  * ana te saluda"},
-          .statusChecks = {"* ana te saluda"},
+          .statusChecks = {"ana|* ana te saluda"},
           .answered = {"ana"}}},
         {"CTCP requests are named in the console only, never answered",
          [](RecordingContext& c) {

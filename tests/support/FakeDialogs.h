@@ -35,6 +35,7 @@ public:
     // Record.
     QList<platform::MessageBoxRequest> boxes;
     QStringList inputPrompts;
+    QStringList inputTitles;
     QStringList fileTitles;
     int beeps = 0;
     QString clipboard;

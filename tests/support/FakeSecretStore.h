@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <deque>
+#include <functional>
+
 namespace quibra::test {
 
 class FakeSecretStore final : public platform::SecretStore {
@@ -12,6 +15,12 @@ public:
     void readSecret(const QString& key, std::function<void(bool, const QString&)> done) override
     {
         ++reads;
+        if (holdReads) {
+            heldReads.push_back([this, key, done = std::move(done)] {
+                done(available, available ? secrets.value(key) : QString());
+            });
+            return;
+        }
         done(available, available ? secrets.value(key) : QString());
     }
     void writeSecret(const QString& key, const QString& value, std::function<void(bool)> done) override
@@ -28,6 +37,9 @@ public:
     }
 
     bool available = true;
+    // When set, reads answer only when the test runs heldReads (a slow keyring).
+    bool holdReads = false;
+    std::deque<std::function<void()>> heldReads;
     QHash<QString, QString> secrets;
     int reads = 0;
     int writes = 0;
