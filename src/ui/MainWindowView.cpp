@@ -2,10 +2,19 @@
 
 #include "ui/ComposerBar.h"
 #include "ui/ConexionView.h"
+#include "ui/IdentificaView.h"
+#include "ui/RegistradorView.h"
+#include "ui/FavoritosView.h"
+#include "ui/MultiPrivadosView.h"
+#include "ui/MemoToolView.h"
+#include "platform/qt/QtHtmlView.h"
+#include "ui/InfoView.h"
+#include "ui/OperadorView.h"
 #include "ui/PlainText.h"
 #include "ui/RoomListPanel.h"
 #include "ui/WhoisDialog.h"
 #include "ui/UserListView.h"
+#include "services/AwayStatus.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -91,9 +100,13 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
         statusBar()->showMessage(line, 8000);
     });
     connect(&logic_, &FrmMain::boxesChanged, this, &MainWindowView::refreshBoxes);
+    connect(&logic_.nickBar(), &app::NickBar::shownChanged, this, &MainWindowView::refreshNickBar);
+    registrador_ = new RegistradorView(logic_.registrador(), this);
+    identifica_ = new IdentificaView(logic_.identifica(), this);
     connect(&logic_, &FrmMain::panelsChanged, this, &MainWindowView::refreshPanels);
-    whois_ = new WhoisDialog(this);
-    connect(&logic_.serverLists(), &app::ServerLists::whoisReady, whois_, &WhoisDialog::showResult);
+    whois_ = new WhoisDialog(logic_.frmWhois(), this);
+    operador_ = new OperadorView(logic_.operador(), this);
+    info_ = new InfoView(logic_.roomListMenu(), this);
     connect(&logic_.mainRoom(), &app::MainRoom::captionChanged, this,
             [this] { setWindowTitle(logic_.mainRoom().caption()); });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
@@ -135,8 +148,13 @@ void MainWindowView::buildMenus()
         view->raise();
         view->activateWindow();
     });
-    addPending(archivo, QStringLiteral("Favoritos"));
-    addPending(archivo, QStringLiteral("Identificacion fundador"));
+    connect(archivo->addAction(QStringLiteral("Favoritos")), &QAction::triggered, this, [this] {
+        if (!findChild<FavoritosView*>())
+            new FavoritosView(logic_.favoritos(), this);
+        logic_.favoritos().show();
+    });
+    connect(archivo->addAction(QStringLiteral("Identificacion fundador")), &QAction::triggered, this,
+            [this] { identifica_->showLoaded(); });
     archivo->addSeparator();
     connect(archivo->addAction(QStringLiteral("Reconectar Canal")), &QAction::triggered, this, [this] { logic_.menu().reconnectChannel(); });
     connect(archivo->addAction(QStringLiteral("Desconectar Canal")), &QAction::triggered, this, [this] { logic_.menu().disconnectChannel(); });
@@ -148,9 +166,25 @@ void MainWindowView::buildMenus()
     });
     connect(archivo->addAction(QStringLiteral("Desconectar Servidor")), &QAction::triggered, this, [this] { logic_.menu().disconnectServer(); });
     archivo->addSeparator();
-    addPending(archivo, QStringLiteral("Cambiar de Nick"));
+    connect(archivo->addAction(QStringLiteral("Cambiar de Nick")), &QAction::triggered, this,
+            [this] { logic_.nickBar().show(); });
     archivo->addSeparator();
-    addPending(archivo, QStringLiteral("Memos"));
+    // Only while connected; opening a closed window loads it anew (and asks for the list).
+    connect(archivo->addAction(QStringLiteral("Memos")), &QAction::triggered, this, [this] {
+        if (!logic_.isConnected())
+            return;
+        auto* view = findChild<MemoToolView*>(QStringLiteral("frmMemoTool"));
+        if (!view) {
+            services::FrmMemoTool& memos = logic_.memoTool();
+            auto* html = qobject_cast<platform::qt::QtHtmlView*>(&memos.view());
+            view = new MemoToolView(memos, html ? html->widget() : nullptr, this);
+        }
+        if (!view->isVisible())
+            logic_.memoTool().load();
+        view->show();
+        view->raise();
+        view->activateWindow();
+    });
     connect(archivo->addAction(QStringLiteral("Guardar")), &QAction::triggered, this,
             [this] { logic_.saveMainView(); });
     archivo->addSeparator();
@@ -168,8 +202,10 @@ void MainWindowView::buildMenus()
     connect(acciones->addAction(QStringLiteral("Designorar Sala")), &QAction::triggered, this,
             [this] { logic_.mainRoom().ignoreRoom(false); });
     acciones->addSeparator();
-    addPending(acciones, QStringLiteral("Establecer Estado"));
-    addPending(acciones, QStringLiteral("Estado Presente"));
+    connect(acciones->addAction(QStringLiteral("Establecer Estado")), &QAction::triggered, this,
+            [this] { services::EstablecerEstado(logic_); });
+    connect(acciones->addAction(QStringLiteral("Estado Presente")), &QAction::triggered, this,
+            [this] { services::EstadoPresente(logic_); });
 
     QMenu* herramientas = menuBar()->addMenu(QStringLiteral("&Herramientas"));
     for (const char* entry : {"Opciones", "-", "Iconos", "Adornos", "-", "Contestadora", "Multi Privados", "-",
@@ -179,14 +215,25 @@ void MainWindowView::buildMenus()
             herramientas->addSeparator();
         else if (caption == QStringLiteral("Operador")) {
             // Hidden until the own nick is seen as an operator; then it stays.
-            operatorAction_ = addPending(herramientas, caption);
+            operatorAction_ = herramientas->addAction(caption);
+            connect(operatorAction_, &QAction::triggered, this, [this] { logic_.operador().show(); });
             operatorAction_->setVisible(false);
-        } else if (caption == QStringLiteral("Ir a Sala"))
+        } else if (caption == QStringLiteral("Opera Sala"))
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { logic_.operador().show(); });
+        else if (caption == QStringLiteral("Registro"))
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { registrador_->showLoaded(); });
+        else if (caption == QStringLiteral("Ir a Sala"))
             connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { logic_.menu().goToRoom(); });
         else if (caption == QStringLiteral("Opciones"))
             connect(herramientas->addAction(caption), &QAction::triggered, this, [this] {
                 if (showOptions_)
                     showOptions_();
+            });
+        else if (caption == QStringLiteral("Multi Privados"))
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] {
+                if (!findChild<MultiPrivadosView*>())
+                    new MultiPrivadosView(logic_.multiPrivados(), this);
+                logic_.multiPrivados().show();
             });
         else if (caption == QStringLiteral("Contestadora"))
             connect(herramientas->addAction(caption), &QAction::triggered, this,
@@ -251,16 +298,42 @@ QWidget* MainWindowView::buildCentral()
     txtPass_->setObjectName(QStringLiteral("TxtPass"));
     txtPass_->setEchoMode(QLineEdit::Password);
     txtPass_->setVisible(false);
+    // The nick box and the password box are also the nick-change bar, with
+    // its two buttons: hidden (the nick box read-only) until asked for.
+    txtNick_->setToolTip(QStringLiteral("Nuevo Nick/New Nick"));
+    txtPass_->setToolTip(QStringLiteral("Contrase\u00f1a/Password"));
+    txtPass_->setMaximumWidth(120);
+    cmdCambiar_ = new QPushButton(QStringLiteral("Cambiar"));
+    cmdCambiar_->setObjectName(QStringLiteral("cmdCambiar"));
+    cmdCambiar_->setToolTip(QStringLiteral("Cambiar Nick / Nick Change"));
+    cmdCambiar_->setVisible(false);
+    cmdCancelar_ = new QPushButton(QStringLiteral("Cancelar"));
+    cmdCancelar_->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar_->setToolTip(QStringLiteral("Cancelar / Cancel"));
+    cmdCancelar_->setVisible(false);
+    connect(txtNick_, &QLineEdit::textEdited, this, [this](const QString& text) { logic_.nickBar().nickTyped(text); });
+    connect(txtPass_, &QLineEdit::textEdited, this, [this](const QString& text) { logic_.nickBar().passTyped(text); });
+    // "Cambiar" is the bar's default button: Enter in either box presses it.
+    for (QLineEdit* box : {txtNick_, txtPass_}) {
+        connect(box, &QLineEdit::returnPressed, this, [this] {
+            if (logic_.nickBar().isShown())
+                logic_.nickBar().cambiar();
+        });
+    }
+    connect(cmdCambiar_, &QPushButton::clicked, this, [this] { logic_.nickBar().cambiar(); });
+    connect(cmdCancelar_, &QPushButton::clicked, this, [this] { logic_.nickBar().cancel(); });
     roomLabel_ = new QLabel;
     roomLabel_->setObjectName(QStringLiteral("roomLabel"));
     roomLabel_->setTextFormat(Qt::PlainText);
     top->addWidget(new QLabel(QStringLiteral("Nick:")));
     top->addWidget(txtNick_);
+    top->addWidget(txtPass_);
+    top->addWidget(cmdCambiar_);
+    top->addWidget(cmdCancelar_);
     top->addSpacing(12);
     top->addWidget(new QLabel(QStringLiteral("Sala:")));
     top->addWidget(roomLabel_, 1);
     top->addWidget(txtChannel_);
-    top->addWidget(txtPass_);
     outer->addLayout(top);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
@@ -283,10 +356,14 @@ QWidget* MainWindowView::buildCentral()
     txtCmd_ = new QLineEdit;
     txtCmd_->setObjectName(QStringLiteral("txtcmd"));
     txtCmd_->setPlaceholderText(QStringLiteral("Comando para el servidor"));
+    // Focus on the box with the operator word in it opens the operator tools.
+    txtCmd_->installEventFilter(this);
     connect(txtCmd_, &QLineEdit::returnPressed, this, [this] {
         logic_.outgoing().cmdServer_Click(txtCmd_->text());
         txtCmd_->clear();
     });
+    // A window that sent through the command line leaves it empty.
+    connect(&logic_, &FrmMain::commandBoxEmptied, txtCmd_, &QLineEdit::clear);
     statusLayout->addWidget(status_);
     statusLayout->addWidget(txtCmd_);
     left_->addWidget(statusPanel);
@@ -301,6 +378,8 @@ QWidget* MainWindowView::buildCentral()
     users_->header()->resizeSection(1, 70);
     users_->header()->resizeSection(2, 50);
     connect(users_, &UserListView::entryDoubleClicked, this, [this](int row) { logic_.mainRoom().listDoubleClicked(row); });
+    connect(users_, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { logic_.mainRoom().listClicked(index.row()); });
     connect(users_, &UserListView::released, this, [this](int row, Qt::MouseButton button) {
         if (logic_.mainRoom().listReleased(row, button == Qt::RightButton))
             showUserPopup();
@@ -308,6 +387,13 @@ QWidget* MainWindowView::buildCentral()
     rooms_ = new RoomListPanel;
     connect(&logic_.serverLists(), &app::ServerLists::roomListRow, rooms_->roomModel(), &RoomListModel::addRow);
     connect(&logic_.serverLists(), &app::ServerLists::roomListCleared, rooms_->roomModel(), &RoomListModel::clear);
+    connect(rooms_, &RoomListPanel::released, this, [this](int row, Qt::MouseButton button) {
+        const RoomListModel* model = rooms_->roomModel();
+        if (logic_.roomListMenu().released(model->roomAt(row), model->topicAt(row), button == Qt::RightButton))
+            showRoomPopup();
+    });
+    connect(rooms_, &RoomListPanel::rowDoubleClicked, this,
+            [this](int row) { logic_.roomListMenu().doubleClicked(rooms_->roomModel()->roomAt(row)); });
     right_->addWidget(users_);
     right_->addWidget(rooms_);
     right_->addWidget(makeList({QStringLiteral("Play List")}, QStringLiteral("PlayList")));
@@ -359,6 +445,9 @@ void MainWindowView::showUserPopup()
             [this, nick] { composer_->mention(nick); });
     menu->addSeparator();
     connect(menu->addAction(logic_.mainRoom().ignoreCaption()), &QAction::triggered, this, [this] { logic_.mainRoom().popupIgnore(); });
+    if (logic_.connection().IsOperator)
+        connect(menu->addAction(QStringLiteral("Sacar  a: ") + nick), &QAction::triggered, this,
+                [this] { logic_.operador().SacarA(logic_.SelectedNick()); });
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Quien es: ") + nick), &QAction::triggered, this,
             [this] { logic_.mainRoom().popupWhois(); });
@@ -368,12 +457,54 @@ void MainWindowView::showUserPopup()
     menu->popup(QCursor::pos());
 }
 
+void MainWindowView::showRoomPopup()
+{
+    app::RoomListMenu& rooms = logic_.roomListMenu();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QStringLiteral("Informacion")), &QAction::triggered, this, [&rooms] { rooms.informacion(); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Introduce Nombre De Sala")), &QAction::triggered, this,
+            [&rooms] { rooms.askRoomName(); });
+    connect(menu->addAction(QStringLiteral("Sala Principal")), &QAction::triggered, this, [&rooms] { rooms.mainRoom(); });
+    connect(menu->addAction(QStringLiteral("Sala Secundaria")), &QAction::triggered, this,
+            [&rooms] { rooms.secondaryRoom(); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Mostrar Usuarios")), &QAction::triggered, this, [&rooms] { rooms.showUsers(); });
+    menu->popup(QCursor::pos());
+}
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtCmd_ && event->type() == QEvent::FocusIn && logic_.operador().commandBoxFocused(txtCmd_->text()))
+        txtCmd_->clear();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindowView::refreshBoxes()
 {
-    txtNick_->setText(logic_.txtNick());
+    // Only a real change: the user may be typing in the nick bar.
+    if (txtNick_->text() != logic_.txtNick())
+        txtNick_->setText(logic_.txtNick());
+    if (txtPass_->text() != logic_.TxtPass())
+        txtPass_->setText(logic_.TxtPass());
     txtChannel_->setText(logic_.txtChannel());
-    txtPass_->setText(logic_.TxtPass());
     roomLabel_->setText(shownPlain(logic_.txtChannel()));
+}
+
+void MainWindowView::refreshNickBar(bool shown)
+{
+    txtNick_->setReadOnly(!shown);
+    txtNick_->setFocusPolicy(shown ? Qt::StrongFocus : Qt::ClickFocus);
+    txtPass_->setVisible(shown);
+    cmdCambiar_->setVisible(shown);
+    cmdCancelar_->setVisible(shown);
+    if (shown) {
+        txtNick_->setFocus();
+        txtNick_->selectAll();
+    } else if (txtNick_->hasFocus() || txtPass_->hasFocus() || !focusWidget()) {
+        focusMessageBox();
+    }
 }
 
 void MainWindowView::refreshPanels()

@@ -6,12 +6,15 @@
 #include "support/ClientWorld.h"
 #include "ui/AlertView.h"
 #include "ui/ConexionView.h"
+#include "ui/FavoritosView.h"
+#include "ui/MultiPrivadosView.h"
 #include "ui/OptionView.h"
 #include "ui/Skin.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 using namespace quibra;
 
@@ -55,5 +58,25 @@ int main(int argc, char** argv)
         auto* alertView = new ui::AlertView(*alert);
         save(*alertView, out, QStringLiteral("alert.png"));
     }
+
+    // Favourites from a folder of their own, so the real list is never touched.
+    client.connectTo(QStringLiteral("irc://irc.example.net/charla?nick=pepe"));
+    client.receive(QStringLiteral(":irc.example.net 001 pepe :Hola\r\n:pepe!u@h JOIN :#charla\r\n"
+                                  ":irc.example.net 353 pepe = #charla :pepe ana beto carla dani eva\r\n"));
+    QTemporaryDir favourites;
+    services::FrmFavoritos fav(frm, favourites.path());
+    ui::FavoritosView favView(fav);
+    fav.show();
+    fav.Agrega_Click();
+    client.session.connection.CurrentChannel = QStringLiteral("#musica");
+    fav.Agrega_Click();
+    save(favView, out, QStringLiteral("favourites.png"));
+
+    ui::MultiPrivadosView multiView(frm.multiPrivados());
+    frm.multiPrivados().show();
+    frm.multiPrivados().setText1(QStringLiteral("hola, esta noche hay concierto en #musica"));
+    for (int row : {1, 3, 4})
+        frm.multiPrivados().setTicked(row, true);
+    save(multiView, out, QStringLiteral("multi-private.png"));
     return 0;
 }
