@@ -12,6 +12,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
 class QTreeWidget;
@@ -19,6 +20,10 @@ class QTreeWidget;
 namespace quibra::ui {
 
 class ComposerBar;
+class IdentificaView;
+class RegistradorView;
+class InfoView;
+class OperadorView;
 class RoomListPanel;
 class WhoisDialog;
 class UserListView;
@@ -33,10 +38,17 @@ public:
     QLineEdit* nickBox() const { return txtNick_; }
     QLineEdit* roomBox() const { return txtChannel_; }
     QLineEdit* passwordBox() const { return txtPass_; }
+    // The nick-change bar's buttons ("Cambiar", "Cancelar").
+    QPushButton* nickChangeButton() const { return cmdCambiar_; }
+    QPushButton* nickCancelButton() const { return cmdCancelar_; }
+    RegistradorView* registradorView() const { return registrador_; }
+    IdentificaView* identificaView() const { return identifica_; }
     QWidget* chatView() const { return chatView_; }
     UserListView* userList() const { return users_; }
     RoomListPanel* roomList() const { return rooms_; }
     WhoisDialog* whoisDialog() const { return whois_; }
+    OperadorView* operadorView() const { return operador_; }
+    InfoView* infoView() const { return info_; }
     QStackedWidget* leftStack() const { return left_; }
     QStackedWidget* rightStack() const { return right_; }
     ComposerBar* composerBar() const { return composer_; }
@@ -46,6 +58,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -53,7 +66,9 @@ private:
     QWidget* buildCentral();
     QWidget* buildBottomBar();
     void refreshBoxes();
+    void refreshNickBar(bool shown);
     void showUserPopup();
+    void showRoomPopup();
     void refreshPanels();
     void refreshConnection(bool connected);
     void focusMessageBox();
@@ -70,9 +85,15 @@ private:
     QLineEdit* txtNick_ = nullptr;
     QLineEdit* txtChannel_ = nullptr;
     QLineEdit* txtPass_ = nullptr;
+    QPushButton* cmdCambiar_ = nullptr;
+    QPushButton* cmdCancelar_ = nullptr;
+    RegistradorView* registrador_ = nullptr;
+    IdentificaView* identifica_ = nullptr;
     UserListView* users_ = nullptr;
     RoomListPanel* rooms_ = nullptr;
     WhoisDialog* whois_ = nullptr;
+    OperadorView* operador_ = nullptr;
+    InfoView* info_ = nullptr;
     QLabel* roomLabel_ = nullptr;
     QLabel* stateLabel_ = nullptr;
     QList<QAction*> leftActions_;
