@@ -19,6 +19,14 @@ void FrmIdentifica::Form_Load()
     emit changed();
 }
 
+void FrmIdentifica::setBox(QString& box, const QString& text)
+{
+    if (box == text)
+        return;
+    box = text;
+    emit changed();
+}
+
 void FrmIdentifica::identificarmeClicked()
 {
     host_.sendCommandLine(identifyCommand(text3_, text1_, text2_));

@@ -22,19 +22,20 @@ public:
     QString Text1() const { return text1_; }
     QString Text2() const { return text2_; }
     QString Text3() const { return text3_; }
-    void setText1(const QString& text) { text1_ = text; }
-    void setText2(const QString& text) { text2_ = text; }
-    void setText3(const QString& text) { text3_ = text; }
+    void setText1(const QString& text) { setBox(text1_, text); }
+    void setText2(const QString& text) { setBox(text2_, text); }
+    void setText3(const QString& text) { setBox(text3_, text); }
 
     // "Identificarme": the command goes out, then room and password are saved
     // (whatever the bot answers).
     void identificarmeClicked();
 
 signals:
-    // The boxes changed from here (not from typing).
     void changed();
 
 private:
+    void setBox(QString& box, const QString& text);
+
     ServiceHost& host_;
     QString text1_;
     QString text2_;

@@ -43,7 +43,11 @@ void FrmRegistrador::Form_Load()
 
 void FrmRegistrador::setBox(Box which, const QString& text)
 {
-    boxes_[size_t(which)] = text;
+    QString& box = boxes_[size_t(which)];
+    if (box == text)
+        return;
+    box = text;
+    emit changed();
 }
 
 void FrmRegistrador::RegistraUsers(const QString& ResgisterMeta)

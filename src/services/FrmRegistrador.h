@@ -52,7 +52,6 @@ public:
                       const QString& DescripcionMeta);
 
 signals:
-    // The instructions or a box changed from here (not from typing).
     void changed();
 
 private:

@@ -79,9 +79,12 @@ void IdentificaView::refresh()
 {
     if (!logic_)
         return;
-    text1_->setText(logic_->Text1());
-    text2_->setText(logic_->Text2());
-    text3_->setText(logic_->Text3());
+    // Only a real change: the user may be typing in the box.
+    for (auto [box, text] : {std::pair{text1_, logic_->Text1()}, std::pair{text2_, logic_->Text2()},
+                             std::pair{text3_, logic_->Text3()}}) {
+        if (box->text() != text)
+            box->setText(text);
+    }
 }
 
 }  // namespace quibra::ui

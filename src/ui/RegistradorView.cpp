@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quibra::ui {
 
 using services::FrmRegistrador;
@@ -54,7 +56,6 @@ RegistradorView::RegistradorView(FrmRegistrador& logic, QWidget* parent) : QDial
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* title = new QLabel(QStringLiteral(" Pasos Para Registrar el Nick."));
     title->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(title);
@@ -81,10 +82,14 @@ RegistradorView::RegistradorView(FrmRegistrador& logic, QWidget* parent) : QDial
                             std::pair{Box::Text2, cambiarPass_}}) {
         auto* row = new QHBoxLayout;
         row->addWidget(box(which), 1);
-        b->setMinimumWidth(110);
         row->addWidget(b);
         nickLayout->addLayout(row);
     }
+    // The three buttons in one column of one width.
+    const int buttonWidth = std::max({registrar_->sizeHint().width(), confirma_->sizeHint().width(),
+                                      cambiarPass_->sizeHint().width(), 110});
+    for (QPushButton* b : {registrar_, confirma_, cambiarPass_})
+        b->setFixedWidth(buttonWidth);
     layout->addWidget(nick);
 
     auto* room = new QGroupBox(QStringLiteral("Registrar Canal"));
@@ -112,7 +117,7 @@ RegistradorView::RegistradorView(FrmRegistrador& logic, QWidget* parent) : QDial
                             QStringLiteral("Registrar Sala/Room Register"));
     roomLayout->addWidget(registrarSala_, 0, Qt::AlignRight);
     layout->addWidget(room);
-    setFixedWidth(420);
+    setFixedSize(sizeHint().expandedTo(QSize(440, 0)));
 
     for (int i = 0; i < boxes_.size(); ++i) {
         connect(boxes_[i], &QLineEdit::textEdited, this, [this, i](const QString& text) {
@@ -165,8 +170,11 @@ void RegistradorView::refresh()
 {
     if (!logic_)
         return;
-    instruciones_->setPlainText(forBox(logic_->Instruciones()));
-    text4_->setPlainText(forBox(logic_->Text4()));
+    // Set only when they change: a box being typed in refreshes this too.
+    if (const QString text = forBox(logic_->Instruciones()); instruciones_->toPlainText() != text)
+        instruciones_->setPlainText(text);
+    if (const QString text = forBox(logic_->Text4()); text4_->toPlainText() != text)
+        text4_->setPlainText(text);
     for (int i = 0; i < boxes_.size(); ++i) {
         const QString text = logic_->box(Box(i));
         if (boxes_[i]->text() != text)

@@ -7,7 +7,12 @@
 #include "ui/AlertView.h"
 #include "ui/ConexionView.h"
 #include "ui/FavoritosView.h"
+#include "ui/MemoToolView.h"
+#include "ui/IdentificaView.h"
+#include "ui/RegistradorView.h"
 #include "ui/MultiPrivadosView.h"
+#include "ui/OperadorView.h"
+#include "ui/WhoisDialog.h"
 #include "ui/OptionView.h"
 #include "ui/Skin.h"
 
@@ -78,5 +83,45 @@ int main(int argc, char** argv)
     for (int row : {1, 3, 4})
         frm.multiPrivados().setTicked(row, true);
     save(multiView, out, QStringLiteral("multi-private.png"));
+
+    ui::RegistradorView registradorView(frm.registrador());
+    frm.registrador().Form_Load();
+    frm.registrador().setBox(services::FrmRegistrador::Box::Text1, QStringLiteral("pepe@correo.es"));
+    frm.registrador().setBox(services::FrmRegistrador::Box::Text5, QStringLiteral("charla"));
+    save(registradorView, out, QStringLiteral("registration.png"));
+
+    ui::IdentificaView identificaView(frm.identifica());
+    frm.identifica().Form_Load();
+    frm.identifica().setText1(QStringLiteral("charla"));
+    frm.identifica().setText2(QStringLiteral("secreto"));
+    save(identificaView, out, QStringLiteral("founder-identification.png"));
+
+    ui::OperadorView operadorView(frm.operador());
+    frm.operador().show();
+    frm.operador().setText1(QStringLiteral("beto"));
+    frm.operador().Operadores_Click();
+    frm.operador().setText1(QStringLiteral("dani"));
+    frm.operador().Banear_Click();
+    frm.operador().setText1(QStringLiteral("eva"));
+    save(operadorView, out, QStringLiteral("operator-tools.png"));
+
+    ui::WhoisDialog whoisView(frm.frmWhois());
+    client.receive(QStringLiteral(":irc.example.net 311 pepe ana ~ana 10.0.0.7 * :Ana Garcia\r\n"
+                                  ":irc.example.net 312 pepe ana irc.example.net :Servidor de ejemplo\r\n"
+                                  ":irc.example.net 319 pepe ana :@#charla +#musica #amigos\r\n"
+                                  ":irc.example.net 318 pepe ana :End of WHOIS list\r\n"));
+    save(whoisView, out, QStringLiteral("whois.png"));
+
+    // The memos: the service's list, one read, an answer being written.
+    services::FrmMemoTool& memos = frm.memoTool();
+    ui::MemoToolView memoView(memos, nullptr);
+    memos.load();
+    client.receive(QStringLiteral(":MeMO!s@h PRIVMSG pepe :* 1  ana 12:30:45 01/02/2024 CET "
+                                  "2  beto 18:05:10 02/02/2024 CEST 3  carla 09:12:00 03/02/2024 CET\r\n"));
+    memos.entryDoubleClicked(0);
+    memos.responderClicked();
+    memos.negritaClicked();
+    memos.setTxtMsg(QStringLiteral("nos vemos esta noche en #musica"), 0);
+    save(memoView, out, QStringLiteral("memos.png"));
     return 0;
 }
