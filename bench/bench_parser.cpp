@@ -50,7 +50,7 @@ public:
     void SetIgnore(const QString&, const QString&) override {}
     void ShowAlert(const QString&, const QString&, const QString&, std::function<void()>) override {}
     void ProcesaMemo(const QString&) override {}
-    void Nick_Status(const QString&) override {}
+    void Nick_Status(const QString&, const QString&) override {}
     void contesta(const QString&) override {}
 
     void joined(const QString& nick, const QString& room, const QString&, const QString&) override
