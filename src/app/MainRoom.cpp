@@ -42,6 +42,12 @@ bool MainRoom::listReleased(int row, bool rightButton)
     return rightButton && !nick.isEmpty();
 }
 
+void MainRoom::listClicked(int row)
+{
+    if (row >= 0 && row < list_.count())
+        emit entryClicked(list_.at(row).nick);
+}
+
 void MainRoom::listDoubleClicked(int row)
 {
     if (row >= 0 && row < list_.count())

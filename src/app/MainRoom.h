@@ -46,6 +46,8 @@ public:
 
     // The list: a release over `row` (-1: none); true when the pop-up should open.
     bool listReleased(int row, bool rightButton);
+    // A click on an entry: its nick goes to the operator tools' user box.
+    void listClicked(int row);
     void listDoubleClicked(int row);
     // Pop-up entries acting on SelectedNick.
     QString ignoreCaption() const;
@@ -62,6 +64,8 @@ signals:
     void captionChanged();
     // The view got a message.
     void viewMessage();
+    // An entry of the list was clicked.
+    void entryClicked(const QString& nick);
 
 private:
     ChatSession& session_;

@@ -3,6 +3,7 @@
 #include "ui/PlainText.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -65,6 +66,16 @@ void RoomListModel::clear()
     endResetModel();
 }
 
+QString RoomListModel::roomAt(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) ? rows_[std::size_t(row)].room : QString();
+}
+
+QString RoomListModel::topicAt(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) ? rows_[std::size_t(row)].topic : QString();
+}
+
 int RoomListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(rows_.size());
@@ -111,6 +122,23 @@ RoomListPanel::RoomListPanel(QWidget* parent) : QTreeView(parent), model_(new Ro
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
     header()->setStretchLastSection(true);
+    setToolTip(QStringLiteral("Todas las salas del servidor/All server rooms"));
+}
+
+void RoomListPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    QModelIndex at = indexAt(event->position().toPoint());
+    if (!at.isValid())
+        at = currentIndex();
+    emit released(at.isValid() ? at.row() : -1, event->button());
+}
+
+void RoomListPanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    emit rowDoubleClicked(at.isValid() ? at.row() : -1);
 }
 
 }  // namespace quibra::ui

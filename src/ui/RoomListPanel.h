@@ -21,6 +21,9 @@ public:
     void clear();
     // Applies the rows waiting for the next batch now.
     void flush();
+    // A shown row's name and topic as the server sent them (empty past the end).
+    QString roomAt(int row) const;
+    QString topicAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,6 +47,16 @@ class RoomListPanel : public QTreeView {
 public:
     explicit RoomListPanel(QWidget* parent = nullptr);
     RoomListModel* roomModel() const { return model_; }
+
+signals:
+    // A mouse button was released over the list; row is -1 when no row is under it or selected.
+    void released(int row, Qt::MouseButton button);
+    // A double click; row is -1 over an empty area.
+    void rowDoubleClicked(int row);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     RoomListModel* model_;

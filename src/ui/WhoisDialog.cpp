@@ -2,66 +2,89 @@
 
 #include "ui/PlainText.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 namespace quibra::ui {
 
-WhoisDialog::WhoisDialog(QWidget* parent)
-    : QDialog(parent),
-      realName_(new QLabel),
-      server_(new QLabel),
-      userHost_(new QLabel),
-      registered_(new QLabel(QStringLiteral("No Disponible"))),
-      rooms_(new QListWidget)
+namespace {
+
+const QString kBoxStyle = QStringLiteral("background-color: #404040; color: white; font-weight: bold;");
+
+QLineEdit* makeBox(const QString& name)
 {
-    setObjectName(QStringLiteral("frmWhois"));
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Nombre:"), realName_);
-    form->addRow(QStringLiteral("Servidor:"), server_);
-    form->addRow(QStringLiteral("Usuario:"), userHost_);
-    form->addRow(QStringLiteral("Registrado:"), registered_);
-    form->addRow(QStringLiteral("Salas:"), rooms_);
-    for (QLabel* l : {realName_, server_, userHost_, registered_})
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
-    resize(380, 320);
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet(kBoxStyle);
+    return box;
 }
 
-void WhoisDialog::showResult(const irc::ReplyEvents::Whois& w)
+}  // namespace
+
+WhoisDialog::WhoisDialog(services::FrmWhois& logic, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      logic_(&logic),
+      text4_(makeBox(QStringLiteral("Text4"))),
+      text5_(makeBox(QStringLiteral("Text5"))),
+      text1_(makeBox(QStringLiteral("Text1"))),
+      list1_(new QListWidget),
+      text3_(makeBox(QStringLiteral("Text3")))
 {
-    // Received text: shown as plain text, never as markup.
-    for (QLabel* l : {realName_, server_, userHost_, registered_})
-        l->setTextFormat(Qt::PlainText);
-    realName_->setText(shownPlain(w.WhoRealName));
-    server_->setText(shownPlain(w.WhoServer));
-    userHost_->setText(shownPlain(w.WhoUserHost));
-    registered_->setText(shownPlain(w.WhoRegistered));
-    rooms_->clear();
-    for (const QString& room : w.WhoChannels.split(QStringLiteral(" | "), Qt::SkipEmptyParts))
-        rooms_->addItem(shownPlain(room.trimmed()));
-    setWindowTitle(QStringLiteral("Quien es ") + w.WhoNick);
-    show();
-    raise();
+    setObjectName(QStringLiteral("frmWhois"));
+    setModal(false);
+    list1_->setObjectName(QStringLiteral("List1"));
+    list1_->setStyleSheet(kBoxStyle);
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Ip:"), text4_);
+    form->addRow(QStringLiteral("Estado:"), text5_);
+    form->addRow(QStringLiteral("Cliente:"), text1_);
+    form->addRow(QStringLiteral("Canales:"), list1_);
+    form->addRow(QStringLiteral("Servidor:"), text3_);
+    connect(list1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (logic_ && item)
+            logic_->List1_Click(list1_->row(item));
+    });
+    connect(&logic, &services::FrmWhois::changed, this, &WhoisDialog::refresh);
+    connect(&logic, &services::FrmWhois::showRequested, this, [this] {
+        show();
+        raise();
+    });
+    refresh();
+    setFixedSize(360, 300);
+}
+
+void WhoisDialog::refresh()
+{
+    if (!logic_)
+        return;
+    // Everything here comes from the server: plain text, one line.
+    text4_->setText(shownPlain(logic_->Text4()));
+    text5_->setText(shownPlain(logic_->Text5()));
+    text1_->setText(shownPlain(logic_->Text1()));
+    text3_->setText(shownPlain(logic_->Text3()));
+    for (QLineEdit* box : {text4_, text5_, text1_, text3_})
+        box->setCursorPosition(0);
+    list1_->clear();
+    for (const QString& room : logic_->List1()) {
+        auto* item = new QListWidgetItem(shownPlain(room), list1_);
+        item->setTextAlignment(Qt::AlignCenter);
+    }
+    setWindowTitle(shownPlain(logic_->caption()));
 }
 
 QString WhoisDialog::realName() const
 {
-    return realName_->text();
+    return text1_->text();
 }
 
 QStringList WhoisDialog::rooms() const
 {
     QStringList out;
-    for (int i = 0; i < rooms_->count(); ++i)
-        out.append(rooms_->item(i)->text());
+    for (int i = 0; i < list1_->count(); ++i)
+        out.append(list1_->item(i)->text());
     return out;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// "Quien es": what the server told about a user.
+// "Quien es": what the server told about a user. Draws services::FrmWhois and
+// forwards a click on one of the user's rooms.
 
-#include "irc/IrcContext.h"
+#include "services/FrmWhois.h"
 
 #include <QDialog>
+#include <QPointer>
 
-class QLabel;
+class QLineEdit;
 class QListWidget;
 
 namespace quibra::ui {
@@ -13,18 +15,21 @@ namespace quibra::ui {
 class WhoisDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit WhoisDialog(QWidget* parent = nullptr);
-    void showResult(const irc::ReplyEvents::Whois& result);
+    explicit WhoisDialog(services::FrmWhois& logic, QWidget* parent = nullptr);
 
     QString realName() const;
     QStringList rooms() const;
+    QListWidget* roomList() const { return list1_; }
 
 private:
-    QLabel* realName_;
-    QLabel* server_;
-    QLabel* userHost_;
-    QLabel* registered_;
-    QListWidget* rooms_;
+    void refresh();
+
+    QPointer<services::FrmWhois> logic_;
+    QLineEdit* text4_;
+    QLineEdit* text5_;
+    QLineEdit* text1_;
+    QListWidget* list1_;
+    QLineEdit* text3_;
 };
 
 }  // namespace quibra::ui

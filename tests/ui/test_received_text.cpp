@@ -5,6 +5,7 @@
 #include "common/OneLine.h"
 #include "conversations/UserList.h"
 #include "platform/qt/ResourceGuard.h"
+#include "services/RecordingServiceHost.h"
 #include "support/OpenWatch.h"
 #include "support/QtPrinters.h"
 #include "ui/RoomListPanel.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -142,13 +144,19 @@ TEST(ReceivedText, SeparatorsAndBidiControlsShowAsBlanks)
         EXPECT_EQ(rooms.index(0, column).data(Qt::DisplayRole).toString(), shown);
     }
 
-    ui::WhoisDialog whois;
-    whois.showResult({hostile, hostile, hostile, hostile, hostile + QStringLiteral(" | #otra"), hostile});
+    test::RecordingServiceHost whoisHost;
+    services::FrmWhois whoisLogic(whoisHost);
+    ui::WhoisDialog whois(whoisLogic);
+    whoisLogic.showWhois({hostile, hostile, hostile, hostile, hostile + QStringLiteral(" | #otra"), hostile});
     EXPECT_EQ(whois.realName(), shown);
     EXPECT_EQ(whois.rooms().value(0), shown);
     for (QLabel* label : whois.findChildren<QLabel*>()) {
         for (QChar c : label->text())
             EXPECT_FALSE(text::breaksOrReorders(c.unicode())) << label->text().toStdString();
+    }
+    for (QLineEdit* box : whois.findChildren<QLineEdit*>()) {
+        for (QChar c : box->text())
+            EXPECT_FALSE(text::breaksOrReorders(c.unicode())) << box->text().toStdString();
     }
     whois.hide();
 
