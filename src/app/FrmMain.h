@@ -95,7 +95,6 @@ public:
                         bool roomWindows) override;
     // The memo service's lines go to the memo window's logic, open or not.
     void ProcesaMemo(const QString& memo) override { memoTool_.ProcesaMemo(memo); }
-    // No services status in this client yet: its lines only reach the console.
     // Marks "Registrado" the nick that the nick service says is registered.
     void Nick_Status(const QString& sender, const QString& text) override;
 
