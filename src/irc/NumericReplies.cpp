@@ -193,6 +193,13 @@ void nickRefused(IrcContext& context, const ParsedLine& p)
     if (c.Registered) {
         // A nick change refused once we are in: the server keeps the nick we
         // have, and so do we; trying others would rename the user unasked.
+        // The nick bar took the asked-for nick at once and kept the old one
+        // as the fallback: back to it.
+        const QString refused = p.LineParams.section(u' ', 1, 1);
+        if (refused == c.CurrentNick && !c.AlternateNick.isEmpty() && c.AlternateNick != refused) {
+            c.CurrentNick = c.AlternateNick;
+            context.replies().setNickBox(c.CurrentNick);
+        }
         context.display(text);
         context.replies().mainNotice(kRefusedNotice + p.LineParams.section(u' ', 1, 1));
         return;

@@ -101,6 +101,25 @@ TEST_F(NickServicesFixture, ANickChangeIsSavedOnlyOnceTheServerConfirmsIt)
     EXPECT_EQ(list.at(row).color, conversations::kOwnNickColor);
 }
 
+TEST_F(NickServicesFixture, ARefusedChangeFallsBackToTheOldNick)
+{
+    connectAsPepe();
+    frm.settings().Nick = QStringLiteral("pepe");
+    frm.nickBar().show();
+    frm.nickBar().nickTyped(QStringLiteral("ana"));
+    frm.nickBar().cambiar();
+    receive(QStringLiteral(":irc.test 433 pepe ana :Nickname is already in use"));
+    EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("pepe"));
+    EXPECT_EQ(frm.txtNick(), QStringLiteral("pepe"));
+    // Nothing else is tried on the user's behalf.
+    EXPECT_EQ(nickLines(), QStringList{"NICK :ana:"});
+    // Our own lines are still recognised as ours.
+    receive(QStringLiteral(":pepe!u@h NICK :pepito"));
+    clock.advance(1000);
+    EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("pepito"));
+    EXPECT_EQ(frm.settings().Nick, QStringLiteral("pepe"));
+}
+
 TEST_F(NickServicesFixture, CancelarHidesTheBarAndPutsTheBoxesBack)
 {
     session.connection.CurrentPassword = QStringLiteral("clave");
