@@ -107,8 +107,9 @@ TEST_F(ViewsFixture, RegistrationWindowLooksAsDescribed)
     for (const Tip& t : tips) {
         SCOPED_TRACE(t.tip);
         EXPECT_EQ(t.widget->toolTip(), QString::fromUtf8(t.tip));
-        if (auto* button = qobject_cast<QPushButton*>(t.widget))
+        if (auto* button = qobject_cast<QPushButton*>(t.widget)) {
             EXPECT_EQ(button->text(), QString::fromUtf8(t.text));
+        }
     }
     EXPECT_TRUE(view->instructions()->toPlainText().startsWith(QStringLiteral("Pasos para registrar el nick\n")));
     EXPECT_TRUE(view->roomInstructions()->toPlainText().startsWith(QStringLiteral("Pasos para registrar Una Sala\n")));
