@@ -34,6 +34,10 @@ QString identifyCommand(const QString& bot, const QString& room, const QString& 
 
 QString nickChangeLine(const QString& nick, const QString& password)
 {
+    // "nick:password" identifies on the networks' services; with no password
+    // the bare nick, since a ":" inside a nick is refused by standard servers.
+    if (password.isEmpty())
+        return QStringLiteral("NICK :") + nick;
     return QStringLiteral("NICK :") + nick + u':' + password;
 }
 

@@ -112,7 +112,7 @@ TEST_F(NickServicesFixture, ARefusedChangeFallsBackToTheOldNick)
     EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("pepe"));
     EXPECT_EQ(frm.txtNick(), QStringLiteral("pepe"));
     // Nothing else is tried on the user's behalf.
-    EXPECT_EQ(nickLines(), QStringList{"NICK :ana:"});
+    EXPECT_EQ(nickLines(), QStringList{"NICK :ana"});
     // Our own lines are still recognised as ours.
     receive(QStringLiteral(":pepe!u@h NICK :pepito"));
     clock.advance(1000);

@@ -106,3 +106,24 @@ TEST_F(RegistrationLive, RoomRegistrationAndFounderIdentificationReachTheirServi
 }
 
 }  // namespace
+
+namespace {
+
+// The nick bar against a server that knows nothing of "nick:password": with
+// the password box empty the change goes through, and the new nick is kept.
+TEST_F(RegistrationLive, TheNickBarRenamesUsWithoutAPassword)
+{
+    app::NickBar& bar = frm.nickBar();
+    bar.show();
+    bar.nickTyped(QStringLiteral("prueba2"));
+    bar.cambiar();
+    ASSERT_TRUE(waitFor([&] { return ana.hasLine(QStringLiteral(":prueba!")) && ana.hasLine(QStringLiteral("NICK :prueba2")); }))
+        << frm.status().text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return mainNicks().contains(QStringLiteral("prueba2")); }));
+    EXPECT_FALSE(mainNicks().contains(QStringLiteral("prueba")));
+    EXPECT_EQ(session.connection.CurrentNick, QStringLiteral("prueba2"));
+    EXPECT_EQ(frm.txtNick(), QStringLiteral("prueba2"));
+    EXPECT_FALSE(bar.isShown());
+}
+
+}  // namespace

@@ -204,7 +204,7 @@ TEST(AwayStatus, BackSendsTheBareAwayLineWithItsBlank)
 TEST(ServiceLines, TheNickBarLine)
 {
     EXPECT_EQ(services::nickChangeLine(QStringLiteral("pepa"), QStringLiteral("clave")), QStringLiteral("NICK :pepa:clave"));
-    EXPECT_EQ(services::nickChangeLine(QStringLiteral("pepa"), QString()), QStringLiteral("NICK :pepa:"));
+    EXPECT_EQ(services::nickChangeLine(QStringLiteral("pepa"), QString()), QStringLiteral("NICK :pepa"));
 }
 
 TEST(ServiceLines, RegisteredNickInTheNickServicesReply)
