@@ -17,6 +17,8 @@ public:
     ~MediaPlayer() override = default;
 
     // Setting an address starts playback by itself; an empty one unloads.
+    // An address is an http or https URL or else a local file's path: no
+    // other scheme is ever fetched (a "file:" or "ftp:" text names no file).
     virtual void setUrl(const QString& address) = 0;
     virtual QString url() const = 0;
     virtual void play() = 0;
