@@ -167,9 +167,10 @@ void MediaView::setAddress(const QString& address)
     platform::MediaPlayer* player = address.isEmpty() ? player_.get() : ensurePlayer();
     if (!player)
         return;
-    player->setUrl(address);
+    // Told first: the player may report playing from inside setUrl.
     if (listener_)
         listener_->trackOpened(address);
+    player->setUrl(address);
 }
 
 void MediaView::selectEntry(int index)
