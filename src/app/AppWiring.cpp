@@ -4,6 +4,8 @@
 #include "app/FrmInicio.h"
 #include "app/FrmMain.h"
 #include "app/IrcLink.h"
+#include "platform/mpris/MprisPublisher.h"
+#include "platform/media/QtMediaPlayer.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
@@ -62,6 +64,8 @@ int runClient(int argc, char** argv)
     // Links in the chat open in the browser; the view lets only http and https through.
     auto openLink = [&desktop](const QUrl& url) { desktop.openAddress(url.toString()); };
     platform::qt::QtHtmlView mainView(nullptr, &images, openLink);
+    // The desktop's now-playing channel; nothing goes on the bus before the first record.
+    platform::mpris::MprisPublisher nowPlayingBus;
     FrmMain frmMain(session, {socket, clock, dialogs, desktop, keyring}, mainView,
                     [&images, openLink] { return std::make_unique<platform::qt::QtHtmlView>(nullptr, &images, openLink); });
     QObject::connect(&frmMain.roomWindows(), &conversations::RoomWindows::opened, &frmMain,
@@ -78,6 +82,9 @@ int runClient(int argc, char** argv)
                          auto* window = new ui::PrivateWindowView(*conversation, view.widget());
                          window->setAttribute(Qt::WA_DeleteOnClose);
                      });
+    frmMain.nowPlaying().setPublisher(&nowPlayingBus);
+    // The player (and the media framework with it) loads on first use.
+    frmMain.media().setPlayerFactory([] { return std::make_unique<platform::qt::QtMediaPlayer>(); });
     frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
@@ -85,6 +92,11 @@ int runClient(int argc, char** argv)
     config::FrmOption frmOption(session.options);
     ui::OptionView optionView(frmOption, &window);
     window.setOptionsDialog([&frmOption] { frmOption.show(); });
+    // The options dialog's volume slider and the media volume bar follow each other.
+    QObject::connect(&frmOption, &config::FrmOption::volumeRequested, &frmMain.media(),
+                     &media::MediaView::volumeBarChanged);
+    QObject::connect(&frmMain.media(), &media::MediaView::volumeChanged, &frmOption,
+                     &config::FrmOption::setVolumeFromBar);
     QObject::connect(&frmMain.alerts(), &conversations::Alerts::opened, &frmMain,
                      [](conversations::FrmAlert* alert) { new ui::AlertView(*alert); });
     const QStringList args = QApplication::arguments().mid(1);

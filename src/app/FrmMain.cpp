@@ -62,6 +62,9 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
     connect(this, &FrmMain::boxesChanged, &favoritos_, &services::FrmFavoritos::roomBoxChanged);
     connect(&serverLists_, &ServerLists::whoisReady, &frmWhois_, &services::FrmWhois::showWhois);
     connect(&mainRoom_, &MainRoom::entryClicked, &operador_, &services::FrmOperador::setText1);
+    connect(&media_, &media::MediaView::hideRequested, this, [this] { setLeftPanel(LeftPanel::Chat); });
+    // What the player does is announced (alert, rooms, the desktop's now-playing channel).
+    media_.setListener(&nowPlaying_);
 }
 
 FrmMain::~FrmMain()
@@ -120,6 +123,7 @@ void FrmMain::Form_Load()
 {
     settingsStore_.LoadSettings();
     composer_.ReConfigura(settingsStore_.settings());
+    media_.Form_Load();
     if (session_.connection.CurrentNick.isEmpty())
         session_.connection.CurrentNick = settingsStore_.settings().Nick;
     if (!session_.ChatBackgroundUrl.isEmpty())
@@ -400,6 +404,9 @@ void FrmMain::connectToLink(const IrcLink& link)
 
 void FrmMain::setLeftPanel(LeftPanel panel)
 {
+    // Showing the media view enables its hide button.
+    if (panel == LeftPanel::MediaPlayer)
+        media_.setCloseEnabled(true);
     if (leftPanel_ == panel)
         return;
     leftPanel_ = panel;

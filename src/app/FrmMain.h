@@ -31,6 +31,8 @@
 #include "irc/CommandDispatcher.h"
 #include "irc/IrcConnection.h"
 #include "irc/IrcContext.h"
+#include "media/MediaView.h"
+#include "media/NowPlayingAnnouncer.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -61,7 +63,8 @@ class FrmMain : public QObject,
                 public conversations::RoomHost,
                 public conversations::PrivateHost,
                 public conversations::AlertHost,
-                public services::ServiceHost {
+                public services::ServiceHost,
+                public media::NowPlayingHost {
     Q_OBJECT
 public:
     // Left stack (the panel array "Interface") and right stack ("Lista").
@@ -228,6 +231,15 @@ public:
     RightPanel rightPanel() const { return rightPanel_; }
     bool isConnected() const { return session_.connection.IsConnected; }
 
+    // The now-playing announcer, for the media view to tell.
+    media::NowPlayingAnnouncer& nowPlaying() { return nowPlaying_; }
+    // NowPlayingHost (RoomMsg, openRoomWindows and ShowAlert serve it too)
+    QString CurrentChannel() const override { return session_.connection.CurrentChannel; }
+    bool IsConnected() const override { return session_.connection.IsConnected; }
+
+    // The media view: its play list, controls and player ("Mostrar > Media Player", "Play List").
+    media::MediaView& media() { return media_; }
+
     void setLeftPanel(LeftPanel panel);
     void setRightPanel(RightPanel panel);
 
@@ -282,6 +294,9 @@ private:
     services::FrmWhois frmWhois_{*this};
     services::FrmOperador operador_{*this};
     RoomListMenu roomListMenu_{dialogs_, menu_, *this};
+    media::MediaView media_{clock_, dialogs_, settingsStore_, session_.options,
+                            filesPath(media::MediaView::playListFileName())};
+    media::NowPlayingAnnouncer nowPlaying_{*this, session_.options};
 
     QString txtChannel_;
     int serverBoxesOpen_ = 0;

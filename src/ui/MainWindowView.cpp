@@ -3,6 +3,7 @@
 #include "ui/ComposerBar.h"
 #include "ui/ConexionView.h"
 #include "ui/IdentificaView.h"
+#include "ui/MediaPlayerView.h"
 #include "ui/RegistradorView.h"
 #include "ui/FavoritosView.h"
 #include "ui/MultiPrivadosView.h"
@@ -52,18 +53,6 @@ QAction* addPending(QMenu* menu, const QString& caption)
     action->setToolTip(kComingSoon);
     action->setStatusTip(kComingSoon);
     return action;
-}
-
-QTreeWidget* makeList(const QStringList& columns, const QString& name)
-{
-    auto* list = new QTreeWidget;
-    list->setObjectName(name);
-    list->setHeaderLabels(columns);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAlternatingRowColors(true);
-    list->header()->setStretchLastSection(true);
-    return list;
 }
 
 QWidget* placeholder(const QString& text)
@@ -343,7 +332,7 @@ QWidget* MainWindowView::buildCentral()
     chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
     left_->addWidget(chatView_);
     left_->addWidget(placeholder(QStringLiteral("Robot")));
-    left_->addWidget(placeholder(QStringLiteral("Media Player")));
+    left_->addWidget(new MediaPlayerView(logic_.media()));
 
     auto* statusPanel = new QWidget;
     auto* statusLayout = new QVBoxLayout(statusPanel);
@@ -396,7 +385,9 @@ QWidget* MainWindowView::buildCentral()
             [this](int row) { logic_.roomListMenu().doubleClicked(rooms_->roomModel()->roomAt(row)); });
     right_->addWidget(users_);
     right_->addWidget(rooms_);
-    right_->addWidget(makeList({QStringLiteral("Play List")}, QStringLiteral("PlayList")));
+    auto* playList = new PlayListView(logic_.media());
+    connect(playList, &PlayListView::showUsersRequested, this, [this] { logic_.setRightPanel(FrmMain::RightPanel::Users); });
+    right_->addWidget(playList);
 
     splitter->addWidget(left_);
     splitter->addWidget(right_);
@@ -411,7 +402,13 @@ QWidget* MainWindowView::buildCentral()
 QWidget* MainWindowView::buildBottomBar()
 {
     composer_ = new ComposerBar(logic_);
-    return composer_;
+    // The media controls sit under the message box, whichever panel shows.
+    auto* bar = new QWidget;
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(composer_);
+    rows->addWidget(new MediaControlsView(logic_.media()));
+    return bar;
 }
 
 void MainWindowView::changeEvent(QEvent* event)
