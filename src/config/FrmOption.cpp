@@ -139,7 +139,7 @@ FrmOption::FrmOption(irc::OptionSwitches& options, QObject* parent)
     set(Check::Check13, o.AlertPrivatesInChat);
     selected_[index(Group::VerPriv)] = o.VerPriv;
     selected_[index(Group::PubPriv)] = o.PubPriv;
-    selected_[index(Group::Donde)] = 0;
+    selected_[index(Group::Donde)] = o.Donde;
     selected_[index(Group::Fuente)] = std::clamp(o.FontSize, 1, 8) - 1;
     // The writing style starts with no button chosen.
     selected_[index(Group::Option1)] = -1;
@@ -229,7 +229,8 @@ void FrmOption::choose(Group group, int button)
         o.PubPriv = button;
         break;
     case Group::Donde:
-        break;  // read from the dialog by the announcer
+        o.Donde = button;
+        break;
     case Group::Fuente:
         o.FontSize = button + 1;
         break;

@@ -24,11 +24,13 @@ struct OptionSwitches {
     bool AlertPrivatesInChat = true;     // "Alerta Privados en Chat"
     int VerPriv = 0;                     // 0 main room, 1 secondary rooms, 2 all rooms
     int PubPriv = 0;
+    // Where the current title is published ("Donde"; same numbering).
+    int Donde = 0;
     // "Activar Contestadora" of the answering machine.
     bool AnsweringMachineOn = false;
 };
 
-// Whether a room-choice group (VerPriv, PubPriv) selects the main room / the secondary rooms.
+// Whether a room-choice group (VerPriv, PubPriv, Donde) selects the main room / the secondary rooms.
 inline bool selectsMainRoom(int group) { return group == 0 || group == 2; }
 inline bool selectsSecondaryRooms(int group) { return group == 1 || group == 2; }
 

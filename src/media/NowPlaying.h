@@ -10,6 +10,10 @@ class NowPlayingListener {
 public:
     virtual ~NowPlayingListener() = default;
 
+    // A new address was set (an entry selected, a file or an address opened).
+    // The announcers tell a new track from a resumed one by it; without it
+    // they go by the item's name and artist.
+    virtual void trackOpened(const QString& address) { (void)address; }
     // Playback started (every report of the playing state): the current
     // item's name and artist, either may be empty.
     virtual void playbackStarted(const QString& name, const QString& artist) = 0;

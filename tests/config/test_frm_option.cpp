@@ -28,7 +28,7 @@ QString describe(const irc::OptionSwitches& o)
                .arg(o.AllowInvitations)
                .arg(o.FontSize) +
            QStringLiteral("SeparateMessages=%1 WritingStyle=%2 PublishListening=%3 ShowInMessenger=%4 "
-                          "ComplainAboutCapitals=%5 AlertPrivatesInChat=%6 VerPriv=%7 PubPriv=%8")
+                          "ComplainAboutCapitals=%5 AlertPrivatesInChat=%6 VerPriv=%7 PubPriv=%8 Donde=%9")
                .arg(o.SeparateMessages)
                .arg(o.WritingStyle)
                .arg(o.PublishListening)
@@ -36,7 +36,8 @@ QString describe(const irc::OptionSwitches& o)
                .arg(o.ComplainAboutCapitals)
                .arg(o.AlertPrivatesInChat)
                .arg(o.VerPriv)
-               .arg(o.PubPriv);
+               .arg(o.PubPriv)
+               .arg(o.Donde);
 }
 
 struct OptionFixture : ::testing::Test {
@@ -140,6 +141,15 @@ TEST_F(OptionFixture, EveryControlWritesItsSwitchAtOnce)
              o.PublishPrivates = true;
              o.PubPriv = 1;
          }},
+        {"the title published in every room",
+         [](FrmOption& f) {
+             f.setTicked(Check::Check8, true);
+             f.choose(Group::Donde, 2);
+         },
+         [](auto& o) {
+             o.PublishListening = true;
+             o.Donde = 2;
+         }},
         {"a greyed-out room choice cannot be clicked", [](FrmOption& f) { f.choose(Group::VerPriv, 2); },
          [](auto&) {}},
         {"a button beyond the group does nothing", [](FrmOption& f) { f.choose(Group::Fuente, 8); }, [](auto&) {}},
@@ -185,6 +195,7 @@ TEST_F(OptionFixture, RoomChoicesGreyOutWithTheirBoxAndKeepTheirChoice)
         EXPECT_EQ(frmOption.selected(c.group), 1);
     }
     EXPECT_EQ(frmOption.Donde(), 1);
+    EXPECT_EQ(options.Donde, 1);
     EXPECT_EQ(options.VerPriv, 1);
     EXPECT_EQ(options.PubPriv, 1);
 }
