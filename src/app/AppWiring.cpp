@@ -83,6 +83,25 @@ int runClient(int argc, char** argv)
                          window->setAttribute(Qt::WA_DeleteOnClose);
                      });
     frmMain.nowPlaying().setPublisher(&nowPlayingBus);
+    // The desktop's play, pause, stop, next and previous act like the media view's buttons.
+    nowPlayingBus.setControl([&media = frmMain.media()](platform::mpris::MprisPublisher::Command command) {
+        using Command = platform::mpris::MprisPublisher::Command;
+        switch (command) {
+        case Command::Play:
+            return media.playClicked();
+        case Command::Pause:
+            return media.pauseClicked();
+        case Command::PlayPause:
+            return media.player() && media.player()->playState() == platform::MediaPlayer::Playing ? media.pauseClicked()
+                                                                                                  : media.playClicked();
+        case Command::Stop:
+            return media.stopClicked();
+        case Command::Next:
+            return media.nextClicked();
+        case Command::Previous:
+            return media.previousClicked();
+        }
+    });
     // The player (and the media framework with it) loads on first use.
     frmMain.media().setPlayerFactory([] { return std::make_unique<platform::qt::QtMediaPlayer>(); });
     frmMain.Form_Load();
