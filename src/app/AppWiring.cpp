@@ -12,6 +12,7 @@
 #include "platform/qt/QtHtmlView.h"
 #include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/NetworkImageStore.h"
+#include "platform/qt/ProcessFlashLauncher.h"
 #include "platform/qt/QtSocket.h"
 #include "platform/qt/ResourceGuard.h"
 #include "ui/MainWindowView.h"
@@ -104,6 +105,11 @@ int runClient(int argc, char** argv)
     });
     // The player (and the media framework with it) loads on first use.
     frmMain.media().setPlayerFactory([] { return std::make_unique<platform::qt::QtMediaPlayer>(); });
+    // Each Flash viewer is a program of its own, so the web engine never loads
+    // into the client; the viewers still open end with it.
+    platform::qt::ProcessFlashLauncher flashLauncher(platform::qt::ProcessFlashLauncher::defaultViewer(),
+                                                     platform::qt::ProcessFlashLauncher::defaultRuffleFolders());
+    frmMain.flashViewers().setLauncher(&flashLauncher);
     frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);

@@ -63,6 +63,7 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
     connect(&serverLists_, &ServerLists::whoisReady, &frmWhois_, &services::FrmWhois::showWhois);
     connect(&mainRoom_, &MainRoom::entryClicked, &operador_, &services::FrmOperador::setText1);
     connect(&media_, &media::MediaView::hideRequested, this, [this] { setLeftPanel(LeftPanel::Chat); });
+    connect(&media_, &media::MediaView::openFlashRequested, &flash_, &FlashViewers::mnuswf_Click);
     // What the player does is announced (alert, rooms, the desktop's now-playing channel).
     media_.setListener(&nowPlaying_);
 }

@@ -4,6 +4,7 @@
 // draws this state and forwards the user's actions.
 
 #include "app/ChatSession.h"
+#include "app/FlashViewers.h"
 #include "app/IrcLink.h"
 #include "app/MainRoom.h"
 #include "app/MenuActions.h"
@@ -239,6 +240,8 @@ public:
 
     // The media view: its play list, controls and player ("Mostrar > Media Player", "Play List").
     media::MediaView& media() { return media_; }
+    // "Abrir Flash" of the media view's Open menu: the Flash viewer windows.
+    FlashViewers& flashViewers() { return flash_; }
 
     void setLeftPanel(LeftPanel panel);
     void setRightPanel(RightPanel panel);
@@ -297,6 +300,7 @@ private:
     media::MediaView media_{clock_, dialogs_, settingsStore_, session_.options,
                             filesPath(media::MediaView::playListFileName())};
     media::NowPlayingAnnouncer nowPlaying_{*this, session_.options};
+    FlashViewers flash_{dialogs_, clock_, settingsStore_.settings(), [this] { settingsStore_.SaveSettings(); }};
 
     QString txtChannel_;
     int serverBoxesOpen_ = 0;

@@ -2,5 +2,6 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/FlashViewer.h"
 #include "platform/HtmlView.h"
 #include "platform/Socket.h"

@@ -21,11 +21,12 @@ void FakeDialogs::messageBox(const platform::MessageBoxRequest& request, std::fu
         onAnswer(answer);
 }
 
-void FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString& /*defaultText*/,
+void FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                            std::function<void(const QString&)> onAnswer)
 {
     inputPrompts.append(prompt);
     inputTitles.append(title);
+    inputDefaults.append(defaultText);
     QString answer;
     if (!inputAnswers.empty()) {
         answer = inputAnswers.front();

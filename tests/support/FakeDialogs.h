@@ -36,6 +36,7 @@ public:
     QList<platform::MessageBoxRequest> boxes;
     QStringList inputPrompts;
     QStringList inputTitles;
+    QStringList inputDefaults;
     QStringList fileTitles;
     int beeps = 0;
     QString clipboard;
