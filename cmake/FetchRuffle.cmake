@@ -14,7 +14,7 @@ set(package "@ruffle-rs/ruffle@${VERSION}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 execute_process(
-  COMMAND "${NPM}" pack "${package}" --pack-destination "${WORK_DIR}" --ignore-scripts --silent
+  COMMAND "${NPM}" pack "${package}" --pack-destination "${WORK_DIR}" --ignore-scripts --loglevel=error
   WORKING_DIRECTORY "${WORK_DIR}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output

@@ -13,6 +13,24 @@
 #include <cstdio>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUIBRA_FLASH_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUIBRA_FLASH_ASAN 1
+#endif
+#endif
+#ifdef QUIBRA_FLASH_ASAN
+// In a sanitized build, Chromium inside the web engine (not instrumented)
+// frees some of its objects with a size other than the one it allocated,
+// which AddressSanitizer's delete reports when a page closes. Every other
+// check stays on; ASAN_OPTIONS still adds to or overrides this.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 // The page's files live in this static library: their resource is linked in by hand.
 static void initPageResource()
 {
