@@ -2,10 +2,14 @@
 // its own caption, the addresses refused, and the boxes when the viewer
 // cannot open.
 #include "app/FlashViewers.h"
+#include "common/FilesFolder.h"
+#include "support/ClientWorld.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeFlashLauncher.h"
 #include "support/QtPrinters.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,28 @@ TEST_F(AbrirFlash, AViewerThatFailsLaterIsToldInABox)
     ASSERT_EQ(dialogs.boxes.size(), 2);
     EXPECT_EQ(dialogs.boxes[0].text, FlashViewers::kViewerFailed);
     EXPECT_EQ(dialogs.boxes[1].text, FlashViewers::kRuffleMissing);
+}
+
+TEST(AbrirFlashInTheClient, TheMediaViewsEntryAsksAndTheAddressReachesTheViewerAndTheSettingsFile)
+{
+    test::ClientWorld<> world;
+    test::FakeFlashLauncher launcher;
+    world.frm.flashViewers().setLauncher(&launcher);
+    world.frm.settings().Flash = QStringLiteral("/home/ana/previo.swf");
+    const QString path = filesPath(QString::fromLatin1(config::kSettingsFileName));
+    QFile::remove(path);
+
+    world.dialogs.inputAnswers.push_back(QStringLiteral("/home/ana/nueva.swf"));
+    world.frm.media().openFlash();
+    ASSERT_EQ(world.dialogs.inputTitles, QStringList{QStringLiteral("Open Url")});
+    EXPECT_EQ(world.dialogs.inputDefaults.first(), QStringLiteral("/home/ana/previo.swf"));
+    ASSERT_EQ(launcher.opened.size(), 1);
+    EXPECT_TRUE(launcher.opened.first().caption.startsWith(QStringLiteral("Visor de Flash ")));
+    EXPECT_EQ(launcher.opened.first().movie, QUrl(QStringLiteral("file:///home/ana/nueva.swf")));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nFlash=/home/ana/nueva.swf\r\n"));
 }
 
 TEST(FlashMovieAddress, LocalFilesBecomeFileAddressesAndWebAddressesKeepTheirForm)
