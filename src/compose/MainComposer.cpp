@@ -2,25 +2,19 @@
 
 namespace quibra::compose {
 
-namespace {
-
-QString ornamentColorCode(int v)
-{
-    if (v < 0 || v > 15)
-        return {};
-    return QString(kColorChar) + QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-
-}  // namespace
-
 MainComposer::MainComposer(platform::Clock& clock, QObject* parent) : QObject(parent), timer_(clock.createTimer())
 {
     connect(timer_.get(), &platform::Timer::timeout, this, &MainComposer::Timer3_Timer);
+    connect(&ornaments_, &OrnamentsInUse::changed, this, [this] {
+        codes_.LeftColor = ornaments_.leftColor();
+        codes_.RightColor = ornaments_.rightColor();
+        emit changed();
+    });
 }
 
 Ornaments MainComposer::ornaments() const
 {
-    return {leftOrnament_, rightOrnament_, codes_.LeftColor, codes_.RightColor};
+    return ornaments_.ornaments();
 }
 
 void MainComposer::ReConfigura(const config::UserSettings& s)
@@ -39,15 +33,14 @@ void MainComposer::ReConfigura(const config::UserSettings& s)
         chooseFore(s.ColorCentral);
     if (s.ColorFondo >= 1 && s.ColorFondo <= kPickerEntries)
         chooseBack(s.ColorFondo);
-    leftOrnament_ = s.AdornoIzquierdo;
-    rightOrnament_ = s.AdornoDerecho;
+    ornaments_.setTexts(s.AdornoIzquierdo, s.AdornoDerecho);
     emit changed();
 }
 
 void MainComposer::storeAfterSending(config::UserSettings& s) const
 {
-    s.AdornoIzquierdo = leftOrnament_;
-    s.AdornoDerecho = rightOrnament_;
+    s.AdornoIzquierdo = ornaments_.left();
+    s.AdornoDerecho = ornaments_.right();
     if (foreEntry_ > 0)
         s.ColorCentral = qint16(foreEntry_);
     if (backEntry_ > 0)
@@ -155,32 +148,6 @@ QString MainComposer::applyRandomMode(const QString& typed) const
 void MainComposer::toggleGrid()
 {
     gridShown_ = !gridShown_;
-    emit changed();
-}
-
-void MainComposer::setOrnamentTexts(const QString& left, const QString& right)
-{
-    leftOrnament_ = left;
-    rightOrnament_ = right;
-    emit changed();
-}
-
-void MainComposer::setLeftColorChoice(int v)
-{
-    // Setting the bar to the value it already has changes nothing.
-    if (v == leftColorChoice_ || v < 0 || v > 16)
-        return;
-    leftColorChoice_ = v;
-    codes_.LeftColor = ornamentColorCode(v);
-    emit changed();
-}
-
-void MainComposer::setRightColorChoice(int v)
-{
-    if (v == rightColorChoice_ || v < 0 || v > 16)
-        return;
-    rightColorChoice_ = v;
-    codes_.RightColor = ornamentColorCode(v);
     emit changed();
 }
 

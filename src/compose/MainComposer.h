@@ -4,6 +4,7 @@
 // ornaments. Sending itself belongs to the main window.
 
 #include "compose/Composer.h"
+#include "compose/OrnamentsInUse.h"
 #include "config/UserSettings.h"
 #include "platform/Clock.h"
 
@@ -64,12 +65,16 @@ public:
         return gridShown_ ? QStringLiteral("Ocultar Colores") : QStringLiteral("Insertar Colores");
     }
 
-    // The ornaments and their colours, as the ornament editor sets them.
-    void setOrnamentTexts(const QString& left, const QString& right);
-    void setLeftColorChoice(int v);
-    void setRightColorChoice(int v);
-    QString leftOrnament() const { return leftOrnament_; }
-    QString rightOrnament() const { return rightOrnament_; }
+    // The ornaments and their colours in use: the ornament editor writes
+    // them, messages are dressed with them. codes().LeftColor and RightColor
+    // follow them.
+    OrnamentsInUse& ornamentsInUse() { return ornaments_; }
+    const OrnamentsInUse& ornamentsInUse() const { return ornaments_; }
+    void setOrnamentTexts(const QString& left, const QString& right) { ornaments_.setTexts(left, right); }
+    void setLeftColorChoice(int v) { ornaments_.setLeftChoice(v); }
+    void setRightColorChoice(int v) { ornaments_.setRightChoice(v); }
+    QString leftOrnament() const { return ornaments_.left(); }
+    QString rightOrnament() const { return ornaments_.right(); }
 
 signals:
     void changed();
@@ -86,10 +91,7 @@ private:
     qint16 backCounter_ = 0;
     RandomMode randomMode_ = RandomMode::Normal;
     bool gridShown_ = false;
-    QString leftOrnament_;
-    QString rightOrnament_;
-    int leftColorChoice_ = 0;
-    int rightColorChoice_ = 0;
+    OrnamentsInUse ornaments_;
     std::unique_ptr<platform::Timer> timer_;
 };
 
