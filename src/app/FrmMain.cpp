@@ -124,6 +124,7 @@ void FrmMain::Form_Load()
 {
     settingsStore_.LoadSettings();
     composer_.ReConfigura(settingsStore_.settings());
+    adornos_.Form_Load();
     media_.Form_Load();
     if (session_.connection.CurrentNick.isEmpty())
         session_.connection.CurrentNick = settingsStore_.settings().Nick;

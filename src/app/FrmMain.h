@@ -15,6 +15,7 @@
 #include "app/Services.h"
 #include "app/StatusConsole.h"
 #include "common/FilesFolder.h"
+#include "compose/FrmAdornos.h"
 #include "compose/MainComposer.h"
 #include "compose/TypedCommand.h"
 #include "config/CertificateTrust.h"
@@ -242,6 +243,8 @@ public:
     media::MediaView& media() { return media_; }
     // "Abrir Flash" of the media view's Open menu: the Flash viewer windows.
     FlashViewers& flashViewers() { return flash_; }
+    // "Herramientas > Adornos": the ornament editor, whose ornaments the composer dresses messages with.
+    compose::FrmAdornos& adornos() { return adornos_; }
 
     void setLeftPanel(LeftPanel panel);
     void setRightPanel(RightPanel panel);
@@ -301,6 +304,9 @@ private:
                             filesPath(media::MediaView::playListFileName())};
     media::NowPlayingAnnouncer nowPlaying_{*this, session_.options};
     FlashViewers flash_{dialogs_, clock_, settingsStore_.settings(), [this] { settingsStore_.SaveSettings(); }};
+    compose::FrmAdornos adornos_{composer_.ornamentsInUse(), clock_, dialogs_, settingsStore_,
+                                 filesPath(compose::FrmAdornos::listFileName()),
+                                 [this](const QString& html) { mainRoom_.New_msg(html); }};
 
     QString txtChannel_;
     int serverBoxesOpen_ = 0;

@@ -1,7 +1,9 @@
 #include "ui/MainWindowView.h"
 
+#include "ui/AdornosView.h"
 #include "ui/ComposerBar.h"
 #include "ui/ConexionView.h"
+#include "ui/IconosView.h"
 #include "ui/IdentificaView.h"
 #include "ui/MediaPlayerView.h"
 #include "ui/RegistradorView.h"
@@ -227,6 +229,22 @@ void MainWindowView::buildMenus()
         else if (caption == QStringLiteral("Contestadora"))
             connect(herramientas->addAction(caption), &QAction::triggered, this,
                     [this] { logic_.contestador().show(); });
+        else if (caption == QStringLiteral("Adornos"))
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] {
+                // Made on first use; it only hides, so the next opening shows the same window.
+                if (!findChild<AdornosView*>())
+                    new AdornosView(logic_.adornos(), this);
+                logic_.adornos().show();
+            });
+        else if (caption == QStringLiteral("Iconos"))
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] {
+                auto* icons = findChild<IconosView*>();
+                if (!icons)
+                    icons = new IconosView(composer_->messageBox(), this);
+                icons->show();
+                icons->raise();
+                icons->activateWindow();
+            });
         else
             addPending(herramientas, caption);
     }

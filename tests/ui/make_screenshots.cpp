@@ -4,9 +4,11 @@
 #include "config/FrmOption.h"
 #include "conversations/Alerts.h"
 #include "support/ClientWorld.h"
+#include "ui/AdornosView.h"
 #include "ui/AlertView.h"
 #include "ui/ConexionView.h"
 #include "ui/FavoritosView.h"
+#include "ui/IconosView.h"
 #include "ui/MemoToolView.h"
 #include "ui/IdentificaView.h"
 #include "ui/RegistradorView.h"
@@ -123,5 +125,30 @@ int main(int argc, char** argv)
     memos.negritaClicked();
     memos.setTxtMsg(QStringLiteral("nos vemos esta noche en #musica"), 0);
     save(memoView, out, QStringLiteral("memos.png"));
+
+    // The ornament editor, its pairs and settings in a folder of their own.
+    QTemporaryDir ornamentFiles;
+    config::SettingsStore ornamentSettings(ornamentFiles.filePath(QStringLiteral("settings")), client.keyring);
+    compose::OrnamentsInUse ornaments;
+    compose::FrmAdornos adornos(ornaments, client.clock, client.dialogs, ornamentSettings,
+                                ornamentFiles.filePath(compose::FrmAdornos::listFileName()), {});
+    ui::AdornosView adornosView(adornos);
+    adornos.Form_Load();
+    const QString color(QChar(3));
+    for (const auto& [left, right] : {std::pair{"(*", "*)"}, std::pair{".:\u00b7", "\u00b7:."}}) {
+        ornaments.setTexts(QString::fromUtf8(left), QString::fromUtf8(right));
+        adornos.almacenarClicked();
+    }
+    adornos.selectEntry(1);
+    adornos.setText1(color + QStringLiteral("04\u2665") + color + QStringLiteral("12\u2605 "));
+    adornos.izquierdoClicked();
+    adornos.setText1(color + QStringLiteral("12 \u2605") + color + QStringLiteral("04\u2665"));
+    adornos.derechoClicked();
+    adornos.HScroll1_Change(4);
+    adornos.HScroll2_Change(12);
+    save(adornosView, out, QStringLiteral("ornament-editor.png"));
+
+    ui::IconosView iconosView(nullptr);
+    save(iconosView, out, QStringLiteral("emoticon-picker.png"));
     return 0;
 }
