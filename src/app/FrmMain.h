@@ -10,6 +10,8 @@
 #include "app/MenuActions.h"
 #include "app/NickBar.h"
 #include "app/Outgoing.h"
+#include "app/Promotion.h"
+#include "app/Robot.h"
 #include "app/RoomListMenu.h"
 #include "app/ServerLists.h"
 #include "app/Services.h"
@@ -48,6 +50,7 @@
 #include "services/FrmIdentifica.h"
 #include "services/FrmRegistrador.h"
 #include "services/ServiceHost.h"
+#include "game/TetrisGame.h"
 
 #include <QObject>
 #include <QPointer>
@@ -157,6 +160,15 @@ public:
     // "Favoritos" and "Multi Privados".
     services::FrmFavoritos& favoritos() { return favoritos_; }
     services::FrmMultiPrivados& multiPrivados() { return multiPrivados_; }
+    // "Juego > Tetris": the game, made on first use; its pieces come from one
+    // generator seeded once.
+    game::TetrisGame& tetris()
+    {
+        if (!tetris_)
+            tetris_ = std::make_unique<game::TetrisGame>(clock_, dialogs_,
+                                                         game::seededPieces(quint64(clock_.now().toMSecsSinceEpoch())));
+        return *tetris_;
+    }
 
     // RoomHost
     bool socketConnected() const override { return connection_.socketConnected(); }
@@ -243,6 +255,12 @@ public:
     media::MediaView& media() { return media_; }
     // "Abrir Flash" of the media view's Open menu: the Flash viewer windows.
     FlashViewers& flashViewers() { return flash_; }
+    // "Mostrar > Robot": the robot's list and its sending tick.
+    Robot& robot() { return robot_; }
+    // The promotion notice, asked once after the splash is closed early.
+    Promotion& promotion() { return promotion_; }
+    // A promotion notice in an alert whose click only opens its address.
+    void showPromotion(const PromotionNotice& notice);
     // "Herramientas > Adornos": the ornament editor, whose ornaments the composer dresses messages with.
     compose::FrmAdornos& adornos() { return adornos_; }
 
@@ -304,6 +322,14 @@ private:
                             filesPath(media::MediaView::playListFileName())};
     media::NowPlayingAnnouncer nowPlaying_{*this, session_.options};
     FlashViewers flash_{dialogs_, clock_, settingsStore_.settings(), [this] { settingsStore_.SaveSettings(); }};
+    std::unique_ptr<game::TetrisGame> tetris_;
+    // Lines go out only once the server has welcomed us; before that they wait.
+    Robot robot_{clock_, dialogs_,
+                 {[this] { return session_.connection.IsConnected && session_.connection.Registered; },
+                  [this](const QString& line) { outgoing_.RoomMsg(line, session_.connection.CurrentChannel); },
+                  [this](const QString& text) { display(text); }}};
+    Promotion promotion_{clock_, {[this] { return settingsStore_.settings().Publicidad; },
+                                  [this](const PromotionNotice& notice) { showPromotion(notice); }}};
     compose::FrmAdornos adornos_{composer_.ornamentsInUse(), clock_, dialogs_, settingsStore_,
                                  filesPath(compose::FrmAdornos::listFileName()),
                                  [this](const QString& html) { mainRoom_.New_msg(html); }};

@@ -15,8 +15,10 @@
 #include "ui/OperadorView.h"
 #include "ui/PlainText.h"
 #include "ui/RoomListPanel.h"
+#include "ui/RobotView.h"
 #include "ui/WhoisDialog.h"
 #include "ui/UserListView.h"
+#include "ui/TetrisView.h"
 #include "services/AwayStatus.h"
 
 #include <QActionGroup>
@@ -277,7 +279,12 @@ void MainWindowView::buildMenus()
     }
 
     QMenu* juego = menuBar()->addMenu(QStringLiteral("&Juego"));
-    addPending(juego, QStringLiteral("Tetris"));
+    // One game window, made the first time it is asked for.
+    connect(juego->addAction(QStringLiteral("Tetris")), &QAction::triggered, this, [this] {
+        if (!findChild<TetrisView*>())
+            new TetrisView(logic_.tetris(), this);
+        logic_.tetris().show();
+    });
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
     connect(ayuda->addAction(QStringLiteral("Sala Zuv Ridu")), &QAction::triggered, this, [this] { logic_.menu().zuvRiduRoom(); });
     connect(ayuda->addAction(QStringLiteral("Sobre Quibra")), &QAction::triggered, this, [this] { logic_.menu().about(); });
@@ -349,7 +356,7 @@ QWidget* MainWindowView::buildCentral()
         chatView_ = placeholder(QString());
     chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
     left_->addWidget(chatView_);
-    left_->addWidget(placeholder(QStringLiteral("Robot")));
+    left_->addWidget(new RobotView(logic_.robot(), [this] { logic_.setLeftPanel(FrmMain::LeftPanel::Chat); }));
     left_->addWidget(new MediaPlayerView(logic_.media()));
 
     auto* statusPanel = new QWidget;

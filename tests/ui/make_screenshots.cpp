@@ -12,14 +12,17 @@
 #include "ui/MemoToolView.h"
 #include "ui/IdentificaView.h"
 #include "ui/RegistradorView.h"
+#include "ui/RobotView.h"
 #include "ui/MultiPrivadosView.h"
 #include "ui/OperadorView.h"
 #include "ui/WhoisDialog.h"
+#include "ui/TetrisView.h"
 #include "ui/OptionView.h"
 #include "ui/Skin.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -150,5 +153,41 @@ int main(int argc, char** argv)
 
     ui::IconosView iconosView(nullptr);
     save(iconosView, out, QStringLiteral("emoticon-picker.png"));
+
+    // The robot panel with a file loaded, half-way through its lines.
+    QTemporaryDir robotFiles;
+    const QString robotPath = robotFiles.filePath(QStringLiteral("saludos.txt"));
+    if (QFile file(robotPath); file.open(QIODevice::WriteOnly))
+        file.write("Hola a todos, que tal la noche\r\nBienvenidos a #sala\r\nRecuerden las reglas, "
+                   "nada de flood\r\nMusica en vivo el viernes\r\nNos vemos pronto\r\n");
+    frm.robot().load(robotPath);
+    frm.robot().select(2);
+    ui::RobotView robotView(frm.robot(), {});
+    robotView.resize(420, 300);
+    save(robotView, out, QStringLiteral("robot.png"));
+
+    // A game in progress: a stack with a gap, a bar dropped into it clearing
+    // two rows, and the next piece on its way down.
+    test::FakeClock gameClock;
+    test::FakeDialogs gameDialogs;
+    game::TetrisGame tetris(gameClock, gameDialogs, [kinds = std::vector<int>{6, 1, 5}, i = 0]() mutable {
+        return kinds[std::size_t(i++) % kinds.size()];
+    });
+    ui::TetrisView tetrisView(tetris);
+    tetris.Inicio_Click();
+    const char* stack[] = {"e......", "ee...c.", "9e..6cc", "9a..6bc", "99a.6b.", "1aa.eb.", "11c.eeb", "1cc.ee9"};
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const char c = stack[row][column];
+            if (c != '.')
+                tetris.fillCell((9 + row) * 10 + column, QString(QChar::fromLatin1(c)).toInt(nullptr, 16));
+        }
+    }
+    tetris.keyTyped(game::GameKey::Rotate);
+    tetris.keyTyped(game::GameKey::Drop);
+    gameClock.advance(4 * tetris.intervalMs());
+    tetris.keyTyped(game::GameKey::Left);
+    tetris.keyTyped(game::GameKey::Rotate);
+    save(tetrisView, out, QStringLiteral("tetris.png"));
     return 0;
 }
