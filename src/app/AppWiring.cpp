@@ -9,6 +9,7 @@
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtHttpGetter.h"
 #include "platform/qt/QtHtmlView.h"
 #include "platform/qt/KeychainSecretStore.h"
 #include "platform/qt/NetworkImageStore.h"
@@ -110,6 +111,10 @@ int runClient(int argc, char** argv)
     platform::qt::ProcessFlashLauncher flashLauncher(platform::qt::ProcessFlashLauncher::defaultViewer(),
                                                      platform::qt::ProcessFlashLauncher::defaultRuffleFolders());
     frmMain.flashViewers().setLauncher(&flashLauncher);
+    // The promotion notice is fetched by Qt's network access (asked only when
+    // its address is set).
+    platform::qt::QtHttpGetter httpGetter;
+    frmMain.promotion().setGetter(&httpGetter);
     frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
@@ -131,6 +136,9 @@ int runClient(int argc, char** argv)
     FrmInicio splash(clock);
     ui::SplashView splashView(splash);
     QObject::connect(&splash, &FrmInicio::finished, &window, &QWidget::show);
+    // Closing the splash early is what asks for the promotion notice, once, a while later.
+    QObject::connect(&splash, &FrmInicio::closedEarly, &frmMain,
+                     [&frmMain] { frmMain.promotion().Actualizaciones(Promotion::kDelaySeconds); });
     if (args.isEmpty() && qEnvironmentVariableIsEmpty("QUIBRA_NO_SPLASH")) {
         splashView.show();
         splash.start();

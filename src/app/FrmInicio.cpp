@@ -22,7 +22,10 @@ void FrmInicio::tick()
 
 void FrmInicio::closeEarly()
 {
+    const bool early = !done_;
     finish();
+    if (early)
+        emit closedEarly();
 }
 
 void FrmInicio::finish()

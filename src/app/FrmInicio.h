@@ -27,6 +27,8 @@ signals:
     void progressed();
     // Hide the splash and show the main window.
     void finished();
+    // The user closed the splash before it ended (after finished()).
+    void closedEarly();
 
 private:
     void tick();

@@ -355,6 +355,17 @@ void FrmMain::ShowAlert(const QString& body, const QString& title, const QString
     alerts_.ShowAlert(body, title, link, std::move(onDone));
 }
 
+void FrmMain::showPromotion(const PromotionNotice& notice)
+{
+    if (alerts_.AlertCount() >= conversations::Alerts::kMaxOnScreen) {
+        display(QStringLiteral("<!> ") + notice.heading + QStringLiteral(": ") + notice.message);
+        return;
+    }
+    // Text from the web: its heading must not make a click act as an
+    // invitation or a private message.
+    alerts_.ShowAlert(notice.message, notice.heading, notice.address)->setLinkOnly();
+}
+
 void FrmMain::showPrivateWindow(const QString& caption)
 {
     if (conversations::FrmPrivado* window = privates_.findByCaption(caption))

@@ -38,6 +38,7 @@ const Key kReadOrder[] = {
     {"Flash=", &UserSettings::Flash, nullptr},
     {"Canal=", &UserSettings::Canal, nullptr},
     {"CanalPass=", &UserSettings::CanalPass, nullptr},
+    {"Publicidad=", &UserSettings::Publicidad, nullptr},
 };
 
 // The order in which the lines are written.
@@ -46,6 +47,9 @@ const char* const kWriteOrder[] = {
     "Color Derecho=", "Color Central=", "Color Fondo=", "Bold=", "Under=", "Ital=", "Contestadora=",
     "Location=", "Flash=", "Canal=", "CanalPass=",
 };
+
+// Written after those, and only when they have a value.
+const char* const kOptionalKeys[] = {"Publicidad="};
 
 const Key& keyByText(const char* text)
 {
@@ -117,11 +121,13 @@ bool LoadSettings(const QString& path, UserSettings& settings)
 QByteArray formatSettings(const UserSettings& settings)
 {
     QString out;
-    for (const char* k : kWriteOrder) {
+    auto write = [&](const char* k, bool optional) {
         const Key& key = keyByText(k);
         QString value;
         if (key.field) {
             value = settings.*(key.field);
+            if (optional && value.isEmpty())
+                return;
             // Line breaks of a value become continuation lines.
             value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             value.replace(u'\r', u'\n');
@@ -130,7 +136,11 @@ QByteArray formatSettings(const UserSettings& settings)
             value = QString::number(settings.*(key.number));
         }
         out += QString::fromLatin1(k) + value + QStringLiteral("\r\n");
-    }
+    };
+    for (const char* k : kWriteOrder)
+        write(k, false);
+    for (const char* k : kOptionalKeys)
+        write(k, true);
     return text::toCp1252(out);
 }
 

@@ -6,6 +6,8 @@
 // A line break inside a value is written as CR LF followed by "=": a line that
 // starts with "=" continues the value of the line before it. Files without
 // such lines read exactly as they always did.
+// Optional keys follow the 17, each written only when it has a value, so a
+// file without them is written exactly as before.
 
 #include <QString>
 
@@ -29,6 +31,8 @@ struct UserSettings {
     QString Flash;
     QString Canal;
     QString CanalPass;
+    // Optional: where the promotion notice is asked (no value: never).
+    QString Publicidad;
 
     bool operator==(const UserSettings&) const = default;
 };

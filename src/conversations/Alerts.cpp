@@ -100,6 +100,8 @@ void FrmAlert::click()
     const QString address = Alerts::addressToOpen(link_);
     if (!address.isEmpty()) {
         table_.desktop_.openAddress(address);
+    } else if (linkOnly_) {
+        // Nothing but the link.
     } else if (title_.contains(QStringLiteral("Privado Con :"))) {
         table_.host_.showPrivateWindow(QStringLiteral("Privado Con : ") + title_.mid(14));
     } else if (title_.contains(QStringLiteral("Invitacion"))) {

@@ -64,6 +64,9 @@ public:
     void click();
     // The desktop's close command: only hides the alert; its timers run on.
     void close();
+    // A click only opens the link: for alerts whose texts come from outside
+    // (a heading from the web must not act as an invitation).
+    void setLinkOnly() { linkOnly_ = true; }
 
 signals:
     // Position, visibility or topmost state changed.
@@ -91,6 +94,7 @@ private:
     bool visible_ = false;
     bool topmost_ = false;
     bool clicked_ = false;
+    bool linkOnly_ = false;
     std::unique_ptr<platform::Timer> rising_;
     std::unique_ptr<platform::Timer> falling_;
 };

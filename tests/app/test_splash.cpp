@@ -22,8 +22,11 @@ TEST(Splash, CountsToOneHundredInTenthsOfASecondThenFinishesOnce)
     EXPECT_EQ(finished, 1);
     clock.advance(5000);
     EXPECT_EQ(splash.progress(), 100);
+    int early = 0;
+    QObject::connect(&splash, &FrmInicio::closedEarly, [&] { ++early; });
     splash.closeEarly();
     EXPECT_EQ(finished, 1);
+    EXPECT_EQ(early, 0) << "a splash that ended is not closed early";
 }
 
 TEST(Splash, ClosingEarlyShowsTheMainWindowAtOnce)
@@ -33,9 +36,16 @@ TEST(Splash, ClosingEarlyShowsTheMainWindowAtOnce)
     int finished = 0;
     QObject::connect(&splash, &FrmInicio::finished, [&] { ++finished; });
     splash.start();
+    int early = 0;
+    QObject::connect(&splash, &FrmInicio::closedEarly, [&] {
+        EXPECT_EQ(finished, 1) << "the main window shows first";
+        ++early;
+    });
     clock.advance(300);
     splash.closeEarly();
+    splash.closeEarly();
     EXPECT_EQ(finished, 1);
+    EXPECT_EQ(early, 1) << "what asks for the promotion notice, once";
     clock.advance(20000);
     EXPECT_EQ(splash.progress(), 3);
 }

@@ -1,6 +1,8 @@
 #include "support/TinyHttpServer.h"
 
 #include <QHostAddress>
+#include <QPointer>
+#include <QTimer>
 #include <QTcpSocket>
 
 namespace quibra::test {
@@ -117,7 +119,7 @@ void TinyHttpServer::respond(QTcpSocket* socket, const QByteArray& target)
     if (!response.answer)
         return;
 
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+    QByteArray head = response.version + ' ' + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     if (response.sendLength) {
@@ -126,6 +128,19 @@ void TinyHttpServer::respond(QTcpSocket* socket, const QByteArray& target)
     }
     head += "Connection: close\r\n\r\n";
     socket->write(head);
+    if (response.splitAt >= 0 && response.splitAt < response.body.size()) {
+        socket->write(response.body.left(response.splitAt));
+        socket->flush();
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(response.splitDelayMs, this, [guard, response] {
+            if (!guard)
+                return;
+            guard->write(response.body.mid(response.splitAt));
+            if (!response.hangAfterBody)
+                guard->disconnectFromHost();
+        });
+        return;
+    }
     socket->write(response.body);
     if (!response.hangAfterBody)
         socket->disconnectFromHost();

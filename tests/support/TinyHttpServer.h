@@ -25,6 +25,11 @@ public:
         bool sendLength = true;      // send a Content-Length header
         qint64 declaredLength = -1;  // a Content-Length other than the body's
         bool hangAfterBody = false;  // keep the connection open after the body
+        QByteArray version = "HTTP/1.1";  // the status line's protocol
+        // The body in two writes: the first `splitAt` bytes, then the rest
+        // `splitDelayMs` later (so the client sees two blocks).
+        qsizetype splitAt = -1;
+        int splitDelayMs = 0;
     };
 
     static Response ok(QByteArray body, QByteArray contentType = "application/octet-stream");
