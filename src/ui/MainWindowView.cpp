@@ -48,17 +48,6 @@ using app::FrmMain;
 
 namespace {
 
-const QString kComingSoon = QStringLiteral("Disponible en una proxima version");
-
-QAction* addPending(QMenu* menu, const QString& caption)
-{
-    QAction* action = menu->addAction(caption);
-    action->setEnabled(false);
-    action->setToolTip(kComingSoon);
-    action->setStatusTip(kComingSoon);
-    return action;
-}
-
 QWidget* placeholder(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -247,8 +236,6 @@ void MainWindowView::buildMenus()
                 icons->raise();
                 icons->activateWindow();
             });
-        else
-            addPending(herramientas, caption);
     }
 
     QMenu* mostrar = menuBar()->addMenu(QStringLiteral("&Mostrar"));

@@ -46,6 +46,24 @@ TEST_F(WindowFixture, LooksLikeAnApplicationWindow)
     EXPECT_EQ(menus, (QStringList{"Archivo", "Acciones", "Herramientas", "Mostrar", "Juego", "Ayuda"}));
 }
 
+// Every entry of the menu bar does something: none is left disabled for later.
+TEST_F(WindowFixture, EveryMenuEntryIsEnabled)
+{
+    int entries = 0;
+    for (QAction* menu : window.menuBar()->actions()) {
+        for (QAction* a : menu->menu()->actions()) {
+            // "Operador" stays hidden until we are an operator.
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            ++entries;
+            SCOPED_TRACE(a->text().toStdString());
+            EXPECT_TRUE(a->isEnabled());
+            EXPECT_TRUE(a->toolTip().isEmpty() || a->toolTip() == a->text().remove(u'&')) << a->toolTip().toStdString();
+        }
+    }
+    EXPECT_GE(entries, 35);
+}
+
 TEST_F(WindowFixture, BoxesShowTheConnectionAndHideThePassword)
 {
     EXPECT_EQ(window.nickBox()->text(), QStringLiteral("pepe"));
