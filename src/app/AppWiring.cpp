@@ -5,7 +5,7 @@
 #include "app/FrmMain.h"
 #include "app/IrcLink.h"
 #include "platform/mpris/MprisPublisher.h"
-#include "platform/media/QtMediaPlayer.h"
+#include "platform/media/MediaPlayerModule.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDialogs.h"
@@ -104,8 +104,11 @@ int runClient(int argc, char** argv)
             return media.previousClicked();
         }
     });
-    // The player (and the media framework with it) loads on first use.
-    frmMain.media().setPlayerFactory([] { return std::make_unique<platform::qt::QtMediaPlayer>(); });
+    // The player module (and the media framework with it) loads on first use;
+    // without it the client plays nothing and says so once. Never unloaded,
+    // so the player may outlive this object.
+    platform::qt::MediaPlayerModule playerModule(platform::qt::MediaPlayerModule::defaultPath(), dialogs);
+    frmMain.media().setPlayerFactory([&playerModule] { return playerModule.create(); });
     // Each Flash viewer is a program of its own, so the web engine never loads
     // into the client; the viewers still open end with it.
     platform::qt::ProcessFlashLauncher flashLauncher(platform::qt::ProcessFlashLauncher::defaultViewer(),

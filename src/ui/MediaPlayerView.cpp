@@ -112,8 +112,8 @@ MediaControlsView::MediaControlsView(media::MediaView& logic, QWidget* parent) :
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromLatin1(b.tip));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setMinimumWidth(0);
-        button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+        // Narrow padding: six buttons share the row with the title and the volume.
+        button->setProperty("compact", true);
         connect(button, &QPushButton::clicked, &logic_, [this, action = b.action] { (logic_.*action)(); });
         row->addWidget(button);
     }
@@ -142,7 +142,7 @@ MediaControlsView::MediaControlsView(media::MediaView& logic, QWidget* parent) :
     mediaClose_->setObjectName(QStringLiteral("MediaClose"));
     mediaClose_->setToolTip(QStringLiteral("Ocultar Media Player / Hide Media Player"));
     mediaClose_->setFocusPolicy(Qt::NoFocus);
-    mediaClose_->setMaximumWidth(mediaClose_->fontMetrics().horizontalAdvance(QStringLiteral("x")) + 20);
+    mediaClose_->setProperty("compact", true);
     mediaClose_->setEnabled(logic_.closeEnabled());
     connect(mediaClose_, &QPushButton::clicked, &logic_, &media::MediaView::hideClicked);
     connect(&logic_, &media::MediaView::closeEnabledChanged, mediaClose_, &QPushButton::setEnabled);

@@ -1,12 +1,14 @@
-// The real player (Qt Multimedia) under the media view: a short WAV made here
-// plays to its end, the position bar moves on the way, and the next entry of
-// the play list starts. Needs no sound card: the framework's own sink takes
-// the sound when there is no device.
+// The real player (Qt Multimedia) under the media view, loaded from its module
+// the way the program loads it: a short WAV made here plays to its end, the
+// position bar moves on the way, and the next entry of the play list starts.
+// Needs no sound card: the framework's own sink takes the sound when there is
+// no device.
 #include "config/ListFile.h"
 #include "config/SettingsStore.h"
 #include "irc/OptionSwitches.h"
 #include "media/MediaView.h"
-#include "platform/media/QtMediaPlayer.h"
+#include "platform/media/MediaPlayerModule.h"
+#include "platform/media/MediaSource.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeSecretStore.h"
@@ -16,13 +18,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMetaMethod>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 using namespace quibra;
 using namespace quibra::media;
 using platform::MediaPlayer;
-using platform::qt::QtMediaPlayer;
+using platform::qt::MediaPlayerModule;
 
 namespace {
 
@@ -77,7 +80,7 @@ const char* const kNoBackend =
     "gstreamer1.0-plugins-base and gstreamer1.0-plugins-good); with no sound device it plays into "
     "GStreamer's automatic sink.";
 
-TEST(QtMediaPlayer, OnlyWebAddressesAreFetchedAndEverythingElseIsALocalFile)
+TEST(MediaSource, OnlyWebAddressesAreFetchedAndEverythingElseIsALocalFile)
 {
     struct Case {
         const char* address;
@@ -93,7 +96,7 @@ TEST(QtMediaPlayer, OnlyWebAddressesAreFetchedAndEverythingElseIsALocalFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        const QUrl source = QtMediaPlayer::sourceFor(QString::fromUtf8(c.address));
+        const QUrl source = platform::qt::mediaSourceFor(QString::fromUtf8(c.address));
         if (c.web) {
             EXPECT_EQ(source.toString(), QString::fromUtf8(c.web));
         } else {
@@ -101,6 +104,37 @@ TEST(QtMediaPlayer, OnlyWebAddressesAreFetchedAndEverythingElseIsALocalFile)
             EXPECT_EQ(source.toLocalFile(), QString::fromUtf8(c.address));
         }
     }
+}
+
+// The module's player is the program's MediaPlayer: one metaobject and one
+// set of signals (the module takes them from the program), so casts work and
+// the view's connections hear it.
+TEST(MediaPlayerModule, ThePlayerItMakesIsTheProgramsMediaPlayer)
+{
+    test::FakeDialogs dialogs;
+    MediaPlayerModule module(MediaPlayerModule::defaultPath(), dialogs);
+    QObject owner;
+    std::unique_ptr<MediaPlayer> player = module.create();
+    ASSERT_NE(player, nullptr) << module.path().toStdString() << ": " << module.errorString().toStdString();
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_EQ(player->metaObject()->superClass(), &MediaPlayer::staticMetaObject);
+    EXPECT_EQ(qobject_cast<MediaPlayer*>(player.get()), player.get());
+    EXPECT_NE(dynamic_cast<MediaPlayer*>(static_cast<QObject*>(player.get())), nullptr);
+
+    // The signal the program names is the one the module's player emits.
+    EXPECT_EQ(QMetaMethod::fromSignal(&MediaPlayer::errorOccurred).methodIndex(),
+              player->metaObject()->indexOfSignal("errorOccurred()"));
+    int errors = 0;
+    QStringList states;
+    QObject::connect(player.get(), &MediaPlayer::errorOccurred, &owner, [&] { ++errors; });
+    QObject::connect(player.get(), &MediaPlayer::playStateChanged, &owner,
+                     [&](int state) { states.append(QString::number(state)); });
+    QTemporaryDir dir;
+    player->setUrl(dir.filePath(QStringLiteral("no esta.wav")));
+    EXPECT_TRUE(test::waitFor([&] { return errors > 0; }, 15000)) << "states: " << states.join(u", ").toStdString();
+
+    // A second player from the same module.
+    EXPECT_NE(module.create(), nullptr);
 }
 
 class RealPlayerTest : public ::testing::Test {
@@ -123,8 +157,9 @@ protected:
     test::FakeSecretStore secrets;
     config::SettingsStore settings{dir.filePath(QStringLiteral("settings")), secrets};
     irc::OptionSwitches options;
+    MediaPlayerModule module{MediaPlayerModule::defaultPath(), dialogs};
     MediaView view{clock, dialogs, settings, options, dir.filePath(MediaView::playListFileName()),
-                   [] { return std::make_unique<QtMediaPlayer>(); }};
+                   [this] { return module.create(); }};
     Events events;
 };
 
@@ -141,7 +176,8 @@ TEST_F(RealPlayerTest, AWavPlaysToItsEndAndTheNextEntryStarts)
     QObject::connect(&view, &MediaView::positionChanged, [&] { positions.append(view.positionValue()); });
 
     view.selectEntry(0);
-    ASSERT_NE(view.player(), nullptr);
+    ASSERT_NE(view.player(), nullptr) << module.errorString().toStdString();
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
     ASSERT_TRUE(test::waitFor([&] { return view.player()->playState() == MediaPlayer::Playing; }, 15000))
         << kNoBackend << " Events: " << events.list.join(u", ").toStdString();
     EXPECT_EQ(view.player()->itemName(), QStringLiteral("Primero"));  // untagged: the file name

@@ -1,5 +1,7 @@
 #include "platform/media/QtMediaPlayer.h"
 
+#include "platform/media/MediaSource.h"
+
 #include <QAudio>
 #include <QFileInfo>
 #include <QMediaMetaData>
@@ -34,17 +36,6 @@ QtMediaPlayer::~QtMediaPlayer()
     player_.disconnect(this);
 }
 
-QUrl QtMediaPlayer::sourceFor(const QString& address)
-{
-    const QString scheme = address.section(u':', 0, 0).toLower();
-    if (address.contains(u':') && (scheme == u"http" || scheme == u"https")) {
-        const QUrl url(address.trimmed(), QUrl::StrictMode);
-        if (url.isValid())
-            return url;
-    }
-    return QUrl::fromLocalFile(address);
-}
-
 void QtMediaPlayer::setUrl(const QString& address)
 {
     address_ = address;
@@ -53,7 +44,7 @@ void QtMediaPlayer::setUrl(const QString& address)
         player_.setSource(QUrl());
         return;
     }
-    player_.setSource(sourceFor(address));
+    player_.setSource(mediaSourceFor(address));
     player_.play();
 }
 
@@ -158,3 +149,9 @@ void QtMediaPlayer::onMediaStatus(QMediaPlayer::MediaStatus status)
 }
 
 }  // namespace quibra::platform::qt
+
+// The module's one entry point (MediaPlayerModule.h).
+extern "C" Q_DECL_EXPORT quibra::platform::MediaPlayer* quibra_create_media_player(QObject* parent)
+{
+    return new quibra::platform::qt::QtMediaPlayer(parent);
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The media player on Qt Multimedia. Its own library, so that only the
-// program links the media framework; the program makes one on first use.
+// The media player on Qt Multimedia, built into the player module
+// (MediaPlayerModule.h), which the program loads on first use.
 //
 // The item's name is its title tag, else the file name without its
 // extension; its artist is the contributing artist tag, else the album
@@ -10,7 +10,6 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
-#include <QUrl>
 
 namespace quibra::platform::qt {
 
@@ -32,10 +31,6 @@ public:
     QString itemArtist() const override;
     void setVolume(int volume) override;
     int playState() const override { return state_; }
-
-    // What is played for an address: http and https as they are, anything
-    // else as a local file's path.
-    static QUrl sourceFor(const QString& address);
 
 private:
     void report(int state);
