@@ -5,6 +5,7 @@
 #include "app/FrmMain.h"
 #include "app/IrcLink.h"
 #include "platform/mpris/MprisPublisher.h"
+#include "platform/notify/DBusNotifier.h"
 #include "platform/media/MediaPlayerModule.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtDesktop.h"
@@ -66,10 +67,15 @@ int runClient(int argc, char** argv)
     // Links in the chat open in the browser; the view lets only http and https through.
     auto openLink = [&desktop](const QUrl& url) { desktop.openAddress(url.toString()); };
     platform::qt::QtHtmlView mainView(nullptr, &images, openLink);
+    mainView.setMentionBackground(ui::mentionBackground());
     // The desktop's now-playing channel; nothing goes on the bus before the first record.
     platform::mpris::MprisPublisher nowPlayingBus;
     FrmMain frmMain(session, {socket, clock, dialogs, desktop, keyring}, mainView,
-                    [&images, openLink] { return std::make_unique<platform::qt::QtHtmlView>(nullptr, &images, openLink); });
+                    [&images, openLink] {
+                        auto view = std::make_unique<platform::qt::QtHtmlView>(nullptr, &images, openLink);
+                        view->setMentionBackground(ui::mentionBackground());
+                        return view;
+                    });
     QObject::connect(&frmMain.roomWindows(), &conversations::RoomWindows::opened, &frmMain,
                      [](conversations::FrmRoom* room) {
                          auto& view = static_cast<platform::qt::QtHtmlView&>(room->view());
@@ -118,6 +124,10 @@ int runClient(int argc, char** argv)
     // its address is set).
     platform::qt::QtHttpGetter httpGetter;
     frmMain.promotion().setGetter(&httpGetter);
+    // Mentions and private messages while the client is behind other windows
+    // reach the desktop's notifications (nothing goes on the bus before the first).
+    platform::notify::DBusNotifier notifier;
+    frmMain.desktopNotices().setNotifier(&notifier);
     frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
@@ -125,6 +135,7 @@ int runClient(int argc, char** argv)
     config::FrmOption frmOption(session.options);
     ui::OptionView optionView(frmOption, &window);
     window.setOptionsDialog([&frmOption] { frmOption.show(); });
+    QObject::connect(&frmOption, &config::FrmOption::changed, &frmMain, &FrmMain::optionsChanged);
     // The options dialog's volume slider and the media volume bar follow each other.
     QObject::connect(&frmOption, &config::FrmOption::volumeRequested, &frmMain.media(),
                      &media::MediaView::volumeBarChanged);

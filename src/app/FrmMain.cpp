@@ -4,6 +4,7 @@
 #include "compose/CommandLine.h"
 #include "compose/Composer.h"
 #include "compose/LineSplitter.h"
+#include "display/Mentions.h"
 #include "display/Notices.h"
 #include "display/Renderer.h"
 #include "display/SaveView.h"
@@ -56,6 +57,8 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
         });
     connect(&connection_, &irc::IrcConnection::closedByServer, this, &FrmMain::onClosedByServer);
     connect(&connection_, &irc::IrcConnection::socketFailed, this, &FrmMain::onSocketFailed);
+    connect(&connection_, &irc::IrcConnection::connectionEnded, this, &FrmMain::onConnectionEnded);
+    connect(&connection_, &irc::IrcConnection::welcomed, &reconnect_, &Reconnector::welcomed);
     connect(&connection_, &irc::IrcConnection::connected, this, [this] { emit connectionChanged(true); });
     connect(&nickBar_, &NickBar::boxesChanged, this, &FrmMain::boxesChanged);
     // Favourites shows the room that "Agrega" would add.
@@ -66,6 +69,9 @@ FrmMain::FrmMain(ChatSession& session, const Services& services, platform::HtmlV
     connect(&media_, &media::MediaView::openFlashRequested, &flash_, &FlashViewers::mnuswf_Click);
     // What the player does is announced (alert, rooms, the desktop's now-playing channel).
     media_.setListener(&nowPlaying_);
+    connect(&transcript_.log(), &display::ChatLog::writeFailed, this, [this](const QString& path, const QString& reason) {
+        display(QStringLiteral("<!> No se pudo escribir el registro ") + path + QStringLiteral(": ") + reason);
+    });
 }
 
 FrmMain::~FrmMain()
@@ -109,20 +115,24 @@ void FrmMain::messageBox(const platform::MessageBoxRequest& request)
     });
 }
 
-void FrmMain::MsgPrvComming(const QString& nick, const QString& text)
+bool FrmMain::MsgPrvComming(const QString& nick, const QString& text)
 {
     if (!privates_.MsgPrvComming(nick, text)) {
         // Too many windows open: the message is kept in the console, not lost.
         display(QStringLiteral("<!> Demasiadas ventanas privadas abiertas. Privado de [") + nick + QStringLiteral("] : ") +
                 text);
-        return;
+        return false;
     }
     emit privateMessage(nick, text);
+    return true;
 }
 
 void FrmMain::Form_Load()
 {
     settingsStore_.LoadSettings();
+    session_.options.ShowTime = settingsStore_.settings().MostrarHora == QStringLiteral("1");
+    session_.options.SaveLogs = settingsStore_.settings().GuardarRegistros == QStringLiteral("1");
+    session_.options.DesktopNotifications = settingsStore_.settings().Notificaciones.trimmed() != QStringLiteral("0");
     composer_.ReConfigura(settingsStore_.settings());
     adornos_.Form_Load();
     media_.Form_Load();
@@ -133,6 +143,21 @@ void FrmMain::Form_Load()
                                   session_.ChatBackgroundUrl +
                                   QStringLiteral("); background-position: center;background-repeat: no-repeat; "
                                                  "background-color: black;}</STYLE>"));
+}
+
+void FrmMain::optionsChanged()
+{
+    config::UserSettings& s = settingsStore_.settings();
+    const QString showTime = session_.options.ShowTime ? QStringLiteral("1") : QString();
+    const QString saveLogs = session_.options.SaveLogs ? QStringLiteral("1") : QString();
+    // Notifications are on unless the file says "0".
+    const QString notifications = session_.options.DesktopNotifications ? QString() : QStringLiteral("0");
+    if (s.MostrarHora == showTime && s.GuardarRegistros == saveLogs && s.Notificaciones == notifications)
+        return;
+    s.MostrarHora = showTime;
+    s.GuardarRegistros = saveLogs;
+    s.Notificaciones = notifications;
+    settingsStore_.SaveSettings();
 }
 
 void FrmMain::Nick_Status(const QString& sender, const QString& text)
@@ -192,17 +217,34 @@ void FrmMain::showInRoomWindow(const QString& room, const QString& html)
     rooms_.deliver(room, html);
 }
 
+bool FrmMain::namesUs(const QString& nick, const QString& text) const
+{
+    const QString& own = session_.connection.CurrentNick;
+    return nick != own && display::mentionsNick(text, own);
+}
+
 void FrmMain::mainRoomMessage(const QString& nick, const QString& text, bool action)
 {
-    mainRoom_.New_msg(action ? display::notices::actionLine(nick, text) : display::notices::roomMessage(nick, text));
+    const bool mention = namesUs(nick, text);
+    mainRoom_.New_msg(action ? display::notices::actionLine(nick, text) : display::notices::roomMessage(nick, text),
+                      mention);
+    if (mention)
+        notices_.mention(nick, session_.connection.CurrentChannel, text, [this] { emit bringUpRequested(); });
 }
 
 void FrmMain::roomWindowMessage(const QString& room, const QString& nick, const QString& text, bool action)
 {
+    const bool mention = namesUs(nick, text);
     if (action)
-        rooms_.MsgComming(room, QString(), display::notices::actionLine(nick, text));
+        rooms_.MsgComming(room, QString(), display::notices::actionLine(nick, text), mention);
     else
-        rooms_.MsgComming(room, display::notices::roomSender(nick), display::notices::escapeAngles(text));
+        rooms_.MsgComming(room, display::notices::roomSender(nick), display::notices::escapeAngles(text), mention);
+    if (mention && rooms_.find(room)) {
+        notices_.mention(nick, QStringLiteral("#") + room, text, [this, room] {
+            if (conversations::FrmRoom* window = rooms_.find(room))
+                window->bringUp();
+        });
+    }
 }
 
 void FrmMain::floodIgnored(const QString& nick)
@@ -227,7 +269,13 @@ QString privateShown(const QString& nick, const QString& text, bool action)
 
 void FrmMain::privateWindowMessage(const QString& nick, const QString& text, bool action)
 {
-    MsgPrvComming(nick, privateShown(nick, text, action));
+    // Only what a window shows: not a sender the table refuses.
+    if (!MsgPrvComming(nick, privateShown(nick, text, action)) || !privates_.find(nick))
+        return;
+    notices_.privateMessage(nick, text, [this, nick] {
+        if (conversations::FrmPrivado* window = privates_.find(nick))
+            window->show(true);
+    });
 }
 
 void FrmMain::privateInRooms(const QString& nick, const QString& text, bool action, bool mainRoom, bool roomWindows)
@@ -239,6 +287,8 @@ void FrmMain::privateInRooms(const QString& nick, const QString& text, bool acti
         for (const QString& room : openRoomWindows())
             showInRoomWindow(room, table);
     }
+    if (mainRoom || roomWindows)
+        notices_.privateMessage(nick, text, [this] { emit bringUpRequested(); });
 }
 
 void FrmMain::mainNotice(const QString& text)
@@ -300,8 +350,11 @@ void FrmMain::ownNickChanged(const QString& newNick)
 
 config::FrmConexion* FrmMain::openConexion()
 {
-    if (conexion_)
+    if (conexion_) {
+        // Shown again: the server list follows its file.
+        conexion_->reloadServerList();
         return conexion_;
+    }
     config::FrmConexion::Actions a;
     a.Cierra_Todas = [this] { rooms_.Cierra_Todas(); };
     a.closeSocket = [this] { connection_.closeSocket(); };
@@ -384,6 +437,12 @@ void FrmMain::moveToInvitedRoom(const QString& channel, const QString& channelBo
 
 void FrmMain::ConnectarChat()
 {
+    reconnect_.cancel();
+    openConnection(true);
+}
+
+bool FrmMain::openConnection(bool tellFailure)
+{
     mainRoom_.list().clear();
     irc::ConnectionState& c = session_.connection;
     c.NickFallbacks = 0;
@@ -400,7 +459,26 @@ void FrmMain::ConnectarChat()
     // Every connection fills the nick bar's boxes.
     nickBar_.setBoxes(c.CurrentNick, c.CurrentPassword);
     emit boxesChanged();
-    connection_.ConnectarChat();
+    return connection_.ConnectarChat(tellFailure);
+}
+
+QStringList FrmMain::rejoinRoomWindows()
+{
+    QStringList rooms;
+    rooms_.forEachOpen([&rooms](conversations::FrmRoom* room) {
+        // Who was there before the loss is not known any more: the names reply tells.
+        room->users().clear();
+        rooms.append(QStringLiteral("#") + room->roomName());
+    });
+    for (const QString& room : std::as_const(rooms))
+        send(QStringLiteral("JOIN ") + room);
+    return rooms;
+}
+
+void FrmMain::connectionNotice(const QString& text)
+{
+    mainRoom_.New_msg(QStringLiteral("<center><font color=silver><b>") + display::notices::escapeAngles(text) +
+                      QStringLiteral("</b></font></center>"));
 }
 
 void FrmMain::connectToLink(const IrcLink& link)
@@ -436,6 +514,11 @@ void FrmMain::setRightPanel(RightPanel panel)
 
 void FrmMain::onClosedByServer()
 {
+    // An attempt to reconnect that did not get in: its own line tells.
+    if (reconnect_.state() == Reconnector::State::Attempting) {
+        emit connectionChanged(false);
+        return;
+    }
     mainRoom_.New_msg(QStringLiteral("<center><font color=silver>{<b> ") +
                       display::notices::escapeAngles(session_.connection.CurrentNick) +
             QStringLiteral(" has sido desconectado.</b></font></center>"));
@@ -445,10 +528,27 @@ void FrmMain::onClosedByServer()
 
 void FrmMain::onSocketFailed()
 {
+    if (reconnect_.state() == Reconnector::State::Attempting) {
+        emit connectionChanged(false);
+        return;
+    }
     mainRoom_.New_msg(QStringLiteral("<center><font color=silver><b>Desconectado</b></font></center>"));
     rooms_.messageToAll(QStringLiteral("<center><font color=silver><b>Has Desconectado el Kliente</b></font></center>"));
     display(QStringLiteral("<!> Desconectado"));
     emit connectionChanged(false);
+}
+
+void FrmMain::onConnectionEnded()
+{
+    Reconnector::Ending e;
+    e.host = connection_.attemptHost();
+    e.port = connection_.attemptPort();
+    e.everConnected = connection_.everConnected();
+    e.welcomed = session_.connection.Registered;
+    e.quitSent = connection_.quitSent();
+    e.certificateRefused = connection_.certificateRefused();
+    e.error = connection_.lastError();
+    reconnect_.connectionEnded(e);
 }
 
 }  // namespace quibra::app

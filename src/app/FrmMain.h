@@ -4,6 +4,7 @@
 // draws this state and forwards the user's actions.
 
 #include "app/ChatSession.h"
+#include "app/DesktopNotices.h"
 #include "app/FlashViewers.h"
 #include "app/IrcLink.h"
 #include "app/MainRoom.h"
@@ -11,6 +12,7 @@
 #include "app/NickBar.h"
 #include "app/Outgoing.h"
 #include "app/Promotion.h"
+#include "app/Reconnector.h"
 #include "app/Robot.h"
 #include "app/RoomListMenu.h"
 #include "app/ServerLists.h"
@@ -25,6 +27,7 @@
 #include "config/SettingsStore.h"
 #include "conversations/Alerts.h"
 #include "conversations/ChatRenderSettings.h"
+#include "conversations/ChatTranscript.h"
 #include "conversations/Contestador.h"
 #include "conversations/Membership.h"
 #include "conversations/PrivateHost.h"
@@ -111,8 +114,9 @@ public:
     void mainNotice(const QString& text) override;
     void bannedFromRoom(const QString& nick) override;
 
-    // A private message (already markup) for the window of `nick`.
-    void MsgPrvComming(const QString& nick, const QString& html);
+    // A private message (already markup) for the window of `nick`; false when
+    // no window could take it (it went to the console).
+    bool MsgPrvComming(const QString& nick, const QString& html);
     // Sending goes through `outgoing()`; these serve the interfaces of the handlers and windows.
     void RoomMsg(const QString& says, const QString& room) override { outgoing_.RoomMsg(says, room); }
     void RoomMsg(QString& says, const QString& room, const QString& bold, const QString& underline,
@@ -180,6 +184,10 @@ public:
     QString emoticonBaseUrl() const override { return session_.EmoticonBaseUrl; }
     QString pictureBaseUrl() const override { return session_.PictureBaseUrl; }
     platform::Dialogs& dialogs() override { return dialogs_; }
+    conversations::ChatTranscript& transcript() override { return transcript_; }
+    // The options dialog changed a switch: "Mostrar hora" and "Guardar
+    // registros" are kept in the settings file, written when they changed.
+    void optionsChanged();
     std::unique_ptr<platform::HtmlView> makeView() override { return makeView_(); }
 
     // The main room (its view, user list, caption and pop-up) and the secondary room windows.
@@ -199,11 +207,16 @@ public:
 
     // MenuHost
     void closeSocket() override { connection_.closeSocket(); }
+    void stopReconnecting() override { reconnect_.cancel(); }
+    bool reconnecting() const override { return reconnect_.state() != Reconnector::State::Idle; }
     void setRoomBox(const QString& room) override;
     void showUsersPanel() override { setRightPanel(RightPanel::Users); }
 
+    // Connects as the user asked (a waiting reconnection is given up).
     void ConnectarChat() override;
     void processCommand(const QString& line);
+    // Tries again after a connection ended without the user asking.
+    Reconnector& reconnector() { return reconnect_; }
 
     // What the user sends: messages, commands and the style buttons.
     Outgoing& outgoing() { return outgoing_; }
@@ -259,6 +272,8 @@ public:
     Robot& robot() { return robot_; }
     // The promotion notice, asked once after the splash is closed early.
     Promotion& promotion() { return promotion_; }
+    // Desktop notifications of mentions and private messages (the program gives the notifier).
+    DesktopNotices& desktopNotices() { return notices_; }
     // A promotion notice in an alert whose click only opens its address.
     void showPromotion(const PromotionNotice& notice);
     // "Herramientas > Adornos": the ornament editor, whose ornaments the composer dresses messages with.
@@ -279,16 +294,29 @@ signals:
     void mainRoomJoined();
     // The command box was used by a window and is to be emptied.
     void commandBoxEmptied();
+    // A click on a desktop notification about the main room asks for the main window.
+    void bringUpRequested();
 
 private:
+    // Whether a message from `nick` names the nick in use (never our own lines).
+    bool namesUs(const QString& nick, const QString& text) const;
     void onClosedByServer();
     void onSocketFailed();
+    void onConnectionEnded();
+    // The connection with the variables as they stand; false when it could not start.
+    bool openConnection(bool tellFailure);
+    // A reconnection: the open room windows' rooms, joined again.
+    QStringList rejoinRoomWindows();
+    // A line about the connection in the main room's view.
+    void connectionNotice(const QString& text);
 
     ChatSession& session_;
     platform::Dialogs& dialogs_;
     platform::Desktop& desktop_;
     platform::Clock& clock_;
     platform::SecretStore& secrets_;
+    // Before every view's logic, so the logs are written after their last message.
+    conversations::ChatTranscript transcript_{clock_, session_.options, filesPath(QStringLiteral("Registros"))};
     StatusConsole status_;
     ServerLists serverLists_{[this](const QString& text) { display(text); }};
     MainRoom mainRoom_;
@@ -330,9 +358,15 @@ private:
                   [this](const QString& text) { display(text); }}};
     Promotion promotion_{clock_, {[this] { return settingsStore_.settings().Publicidad; },
                                   [this](const PromotionNotice& notice) { showPromotion(notice); }}};
+    DesktopNotices notices_{session_.options, desktop_};
     compose::FrmAdornos adornos_{composer_.ornamentsInUse(), clock_, dialogs_, settingsStore_,
                                  filesPath(compose::FrmAdornos::listFileName()),
                                  [this](const QString& html) { mainRoom_.New_msg(html); }};
+    Reconnector reconnect_{clock_, session_.connection,
+                           {[this] { return openConnection(false); }, [this] { return connection_.socketConnected(); },
+                            [this] { connection_.closeSocket(); },
+                            [this] { return rejoinRoomWindows(); }, [this](const QString& text) { display(text); },
+                            [this](const QString& text) { connectionNotice(text); }}};
 
     QString txtChannel_;
     int serverBoxesOpen_ = 0;

@@ -20,14 +20,20 @@ MainRoom::MainRoom(ChatSession& session, platform::HtmlView& view, platform::Dia
     });
 }
 
-void MainRoom::New_msg(const QString& html)
+void MainRoom::New_msg(const QString& html, bool mention)
 {
     const display::RenderSettings settings =
         conversations::chatRenderSettings(session_.options, session_.EmoticonBaseUrl, session_.PictureBaseUrl);
-    view_.execScript(display::roomViewStatement(html, settings, display::ViewKind::Main), display::scriptLanguage());
+    const QString shown =
+        host_.transcript().shown(conversations::mainViewLogName(session_.connection.CurrentChannel), html);
+    view_.execScript(display::roomViewStatement(shown, settings, display::ViewKind::Main), display::scriptLanguage());
+    if (mention)
+        view_.highlightLast();
     if (session_.options.AutoScroll)
         view_.scrollTo(0, 800000000);
     emit viewMessage();
+    if (mention)
+        emit mentioned();
 }
 
 void MainRoom::clearChat()

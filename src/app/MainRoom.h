@@ -3,6 +3,7 @@
 // counts its users, and the pop-up menu of its list.
 
 #include "app/ChatSession.h"
+#include "conversations/ChatTranscript.h"
 #include "conversations/UserList.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -23,6 +24,8 @@ public:
     virtual void Abre_Privado(const QString& nick) = 0;
     // The room box: the current room with its "#".
     virtual QString txtChannel() const = 0;
+    // The time in front of shown messages and the logs, both by the options.
+    virtual conversations::ChatTranscript& transcript() = 0;
 };
 
 class MainRoom : public QObject {
@@ -36,8 +39,8 @@ public:
     conversations::UserList& list() { return list_; }
     const conversations::UserList& list() const { return list_; }
 
-    // Renders a message into the view.
-    void New_msg(const QString& html);
+    // Renders a message into the view; one that names us is drawn highlighted.
+    void New_msg(const QString& html, bool mention = false);
     // "Limpiar Chat": an empty view.
     void clearChat();
 
@@ -64,6 +67,8 @@ signals:
     void captionChanged();
     // The view got a message.
     void viewMessage();
+    // The view got a message that names us.
+    void mentioned();
     // An entry of the list was clicked.
     void entryClicked(const QString& nick);
 

@@ -55,6 +55,12 @@ QString FrmOption::checkCaption(Check check)
         return QStringLiteral("Alerta de Mensajes Privados");
     case Check::Check13:
         return QStringLiteral("Alerta Privados en Chat");
+    case Check::MostrarHora:
+        return QStringLiteral("Mostrar hora");
+    case Check::GuardarRegistros:
+        return QStringLiteral("Guardar registros");
+    case Check::Notificaciones:
+        return QStringLiteral("Notificaciones de escritorio");
     }
     return {};
 }
@@ -94,11 +100,14 @@ FrmOption::Tab FrmOption::tabOf(Check check)
     case Check::Check2:
     case Check::Check3:
     case Check::Check10:
+    case Check::MostrarHora:
+    case Check::GuardarRegistros:
         return Tab::Mensajes;
     case Check::Check7:
     case Check::Check8:
     case Check::Check9:
     case Check::Check11:
+    case Check::Notificaciones:
         return Tab::General;
     }
     return Tab::General;
@@ -137,6 +146,9 @@ FrmOption::FrmOption(irc::OptionSwitches& options, QObject* parent)
     set(Check::Check11, o.ComplainAboutCapitals);
     set(Check::Check12, o.PrivateAlert);
     set(Check::Check13, o.AlertPrivatesInChat);
+    set(Check::MostrarHora, o.ShowTime);
+    set(Check::GuardarRegistros, o.SaveLogs);
+    set(Check::Notificaciones, o.DesktopNotifications);
     selected_[index(Group::VerPriv)] = o.VerPriv;
     selected_[index(Group::PubPriv)] = o.PubPriv;
     selected_[index(Group::Donde)] = o.Donde;
@@ -188,6 +200,15 @@ void FrmOption::writeSwitch(Check check, bool ticked)
         break;
     case Check::Check13:
         o.AlertPrivatesInChat = ticked;
+        break;
+    case Check::MostrarHora:
+        o.ShowTime = ticked;
+        break;
+    case Check::GuardarRegistros:
+        o.SaveLogs = ticked;
+        break;
+    case Check::Notificaciones:
+        o.DesktopNotifications = ticked;
         break;
     }
 }

@@ -2,8 +2,10 @@
 // The options dialog: the behaviour switches of this run. Every control
 // writes its switch the moment it is clicked, so the next message already
 // follows it. Closing only hides the dialog; its controls keep their state
-// for the whole run and are never saved. The widget view draws this state and
-// forwards the user's clicks.
+// for the whole run and are never saved, but for "Mostrar hora", "Guardar
+// registros" and "Notificaciones de escritorio", which the main window keeps
+// in the settings file. The widget view
+// draws this state and forwards the user's clicks.
 
 #include "irc/OptionSwitches.h"
 
@@ -21,8 +23,8 @@ public:
     enum class Tab { Mensajes = 0, Privados = 1, General = 2 };
     // The check boxes, by their control names.
     enum class Check { Check1, Check2, Check3, Check4, Check5, Check6, Check7, Check8, Check9, Check10, Check11,
-                       Check12, Check13 };
-    static constexpr int kCheckCount = 13;
+                       Check12, Check13, MostrarHora, GuardarRegistros, Notificaciones };
+    static constexpr int kCheckCount = 16;
     // The groups of option buttons, by their control names.
     enum class Group { VerPriv, PubPriv, Donde, Fuente, Option1 };
     static constexpr int kGroupCount = 5;

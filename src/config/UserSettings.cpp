@@ -39,6 +39,9 @@ const Key kReadOrder[] = {
     {"Canal=", &UserSettings::Canal, nullptr},
     {"CanalPass=", &UserSettings::CanalPass, nullptr},
     {"Publicidad=", &UserSettings::Publicidad, nullptr},
+    {"Mostrar Hora=", &UserSettings::MostrarHora, nullptr},
+    {"Guardar Registros=", &UserSettings::GuardarRegistros, nullptr},
+    {"Notificaciones=", &UserSettings::Notificaciones, nullptr},
 };
 
 // The order in which the lines are written.
@@ -49,7 +52,7 @@ const char* const kWriteOrder[] = {
 };
 
 // Written after those, and only when they have a value.
-const char* const kOptionalKeys[] = {"Publicidad="};
+const char* const kOptionalKeys[] = {"Publicidad=", "Mostrar Hora=", "Guardar Registros=", "Notificaciones="};
 
 const Key& keyByText(const char* text)
 {

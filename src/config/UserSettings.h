@@ -33,6 +33,11 @@ struct UserSettings {
     QString CanalPass;
     // Optional: where the promotion notice is asked (no value: never).
     QString Publicidad;
+    // Optional: "1" when the options "Mostrar hora" and "Guardar registros" are on (no value: off).
+    QString MostrarHora;
+    QString GuardarRegistros;
+    // Optional: "0" when the desktop notifications are off (no value: on).
+    QString Notificaciones;
 
     bool operator==(const UserSettings&) const = default;
 };

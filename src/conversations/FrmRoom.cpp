@@ -53,14 +53,19 @@ display::RenderSettings FrmRoom::renderSettings() const
     return chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl());
 }
 
-void FrmRoom::New_msg(const QString& html)
+void FrmRoom::New_msg(const QString& html, bool mention)
 {
     if (closed_)
         return;
-    view_->execScript(display::roomViewStatement(html, renderSettings(), display::ViewKind::Room),
+    const QString shown = host_.transcript().shown(QStringLiteral("#") + roomName(), html);
+    view_->execScript(display::roomViewStatement(shown, renderSettings(), display::ViewKind::Room),
                       display::scriptLanguage());
+    if (mention)
+        view_->highlightLast();
     if (roomScroll_)
         view_->scrollTo(0, kScrollBottom);
+    if (mention)
+        emit mentioned();
 }
 
 void FrmRoom::render(const QString& html)

@@ -63,8 +63,14 @@ public:
     // ends the list; returns false when that happened.
     bool addNames(const QString& names);
 
-    // Renders one message into this window's view.
-    void New_msg(const QString& html);
+    // Renders one message into this window's view; one that names us is drawn highlighted.
+    void New_msg(const QString& html, bool mention = false);
+    // Brings the window up (a click on a notification about it).
+    void bringUp()
+    {
+        if (!closed_)
+            emit bringUpRequested();
+    }
 
     // The input box and sending.
     QString Text2() const { return text2_; }
@@ -109,6 +115,9 @@ signals:
     void scrollChanged(bool on);
     // The window closed: its view should go away.
     void closed();
+    // The view got a message that names us.
+    void mentioned();
+    void bringUpRequested();
 
 private:
     display::RenderSettings renderSettings() const;

@@ -21,10 +21,10 @@ QStringList RoomWindows::openRoomNames() const
     return names;
 }
 
-void RoomWindows::MsgComming(const QString& room, const QString& sender, const QString& text)
+void RoomWindows::MsgComming(const QString& room, const QString& sender, const QString& text, bool mention)
 {
     forEachWithCaption(captionOf(room),
-                       [&](FrmRoom* window) { window->New_msg(sender + text + display::kReset); });
+                       [&](FrmRoom* window) { window->New_msg(sender + text + display::kReset, mention); });
 }
 
 bool RoomWindows::deliver(const QString& room, const QString& html)

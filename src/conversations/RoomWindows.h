@@ -33,8 +33,9 @@ public:
     // Names of the open windows' rooms, in slot order.
     QStringList openRoomNames() const;
 
-    // Every window of `room` renders `sender` + `text` + the reset code.
-    void MsgComming(const QString& room, const QString& sender, const QString& text);
+    // Every window of `room` renders `sender` + `text` + the reset code
+    // (highlighted when it names us).
+    void MsgComming(const QString& room, const QString& sender, const QString& text, bool mention = false);
     // The first window of `room` renders `html`; false when there is none.
     bool deliver(const QString& room, const QString& html);
     // Every open window renders `html`.

@@ -18,6 +18,12 @@ struct OptionSwitches {
     int WritingStyle = 0;
     bool PublishListening = false;
     bool ShowInMessenger = false;
+    // "Mostrar hora": every shown message starts with the time (kept in the settings file).
+    bool ShowTime = false;
+    // "Guardar registros": every shown message goes to its window's log file (kept in the settings file).
+    bool SaveLogs = false;
+    // Desktop notifications of mentions and private messages (kept in the settings file).
+    bool DesktopNotifications = true;
 
     // Controls of the options dialog that are read directly.
     bool ComplainAboutCapitals = false;  // "Molestar al que use mayusculas"

@@ -21,6 +21,9 @@ public:
     virtual bool openAddress(const QString& address) = 0;
     // The work area of the primary screen (without task bars and panels).
     virtual QRect workArea() const = 0;
+    // Whether one of the client's windows is the active window: what is
+    // shown there is seen, so nothing else asks for the user's attention.
+    virtual bool isClientActive() const = 0;
 };
 
 }  // namespace quibra::platform

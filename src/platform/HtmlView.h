@@ -20,6 +20,9 @@ public:
     // Runs one statement. Only "document.writeln('...');" in the language
     // "JavaRavude" is understood; anything else is refused (false) and runs nothing.
     virtual bool execScript(const QString& statement, const QString& language) = 0;
+    // Draws the message appended last with the mention highlight; the source
+    // keeps it as it was.
+    virtual void highlightLast() = 0;
     // Scrolls so that (x, y) is at the top left, clamped to the document.
     virtual void scrollTo(int x, int y) = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/MainWindowView.h"
 
 #include "ui/AdornosView.h"
+#include "ui/ChatViewTools.h"
 #include "ui/ComposerBar.h"
 #include "ui/ConexionView.h"
 #include "ui/IconosView.h"
@@ -22,6 +23,7 @@
 #include "services/AwayStatus.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -92,8 +94,20 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     connect(&logic_.mainRoom(), &app::MainRoom::captionChanged, this,
             [this] { setWindowTitle(logic_.mainRoom().caption()); });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
+    connect(&logic_.reconnector(), &app::Reconnector::stateChanged, this,
+            [this] { refreshConnection(logic_.isConnected()); });
     // Typing goes to the message box: at start and once the room is joined.
     connect(&logic_, &FrmMain::mainRoomJoined, this, &MainWindowView::focusMessageBox);
+    // A message naming us: the window manager marks the window when it is not in front.
+    connect(&logic_.mainRoom(), &app::MainRoom::mentioned, this, [this] { QApplication::alert(this); });
+    connect(&logic_, &FrmMain::bringUpRequested, this, [this] {
+        if (isMinimized())
+            showNormal();
+        else
+            show();
+        raise();
+        activateWindow();
+    });
     refreshBoxes();
     refreshPanels();
     composer_->messageBox()->setFocus();
@@ -342,6 +356,7 @@ QWidget* MainWindowView::buildCentral()
     if (!chatView_)
         chatView_ = placeholder(QString());
     chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
+    ChatViewTools::attach(chatView_);
     left_->addWidget(chatView_);
     left_->addWidget(new RobotView(logic_.robot(), [this] { logic_.setLeftPanel(FrmMain::LeftPanel::Chat); }));
     left_->addWidget(new MediaPlayerView(logic_.media()));
@@ -528,6 +543,12 @@ void MainWindowView::refreshPanels()
 
 void MainWindowView::refreshConnection(bool connected)
 {
+    // While a lost connection is tried again, the label says when.
+    const QString reconnecting = logic_.reconnector().stateText();
+    if (!connected && !reconnecting.isEmpty()) {
+        stateLabel_->setText(reconnecting);
+        return;
+    }
     stateLabel_->setText(connected ? QStringLiteral("Conectado a %1").arg(shownPlain(logic_.connection().CurrentServer))
                                    : QStringLiteral("Desconectado"));
 }

@@ -128,6 +128,8 @@ QWidget* OptionView::buildMensajes()
     layout->addWidget(makeCheck(Check::Check1));
     layout->addWidget(makeCheck(Check::Check2));
     layout->addWidget(makeCheck(Check::Check3));
+    layout->addWidget(makeCheck(Check::MostrarHora));
+    layout->addWidget(makeCheck(Check::GuardarRegistros));
     auto* style = new QLabel(FrmOption::styleLabelCaption());
     style->setObjectName(QStringLiteral("LabelEstilo"));
     layout->addSpacing(4);
@@ -158,6 +160,7 @@ QWidget* OptionView::buildGeneral()
     QVBoxLayout* layout = pageLayout(page);
     layout->addWidget(makeCheck(Check::Check7));
     layout->addWidget(makeCheck(Check::Check11));
+    layout->addWidget(makeCheck(Check::Notificaciones));
     auto* media = new QGroupBox(FrmOption::mediaFrameCaption());
     media->setObjectName(QStringLiteral("FrameMedia"));
     auto* mediaLayout = new QVBoxLayout(media);

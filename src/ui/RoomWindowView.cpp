@@ -3,6 +3,7 @@
 #include "ui/ColorCombo.h"
 #include "ui/UserListView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
@@ -49,6 +50,16 @@ RoomWindowView::RoomWindowView(FrmRoom& logic, QWidget* chatView, QWidget* paren
     connect(&logic, &FrmRoom::text2Changed, this, &RoomWindowView::refreshInput);
     connect(&logic, &FrmRoom::scrollChanged, scroll_, &QAction::setChecked);
     connect(&logic.users(), &conversations::UserList::countChanged, this, &RoomWindowView::refreshCount);
+    // A message naming us: the window manager marks the window when it is not in front.
+    connect(&logic, &FrmRoom::mentioned, this, [this] { QApplication::alert(this); });
+    connect(&logic, &FrmRoom::bringUpRequested, this, [this] {
+        if (isMinimized())
+            showNormal();
+        else
+            show();
+        raise();
+        activateWindow();
+    });
     refreshStyles();
     refreshInput();
     refreshCount();
@@ -97,7 +108,8 @@ QWidget* RoomWindowView::buildCentral()
         {.text = [this] { return logic_->Text2(); },
          .setText = [this](const QString& text) { logic_->setText2(text); },
          .enter = [this] { logic_->enterPressed(); },
-         .send = [this] { logic_->sendClicked(); }}));
+         .send = [this] { logic_->sendClicked(); },
+         .nicks = [this] { return logic_->users().nicks(); }}));
 
     // Right: who is here, how many, and the look of what we write.
     auto* right = new QWidget;

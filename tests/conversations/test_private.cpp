@@ -44,6 +44,7 @@ public:
         return ok;
     }
     void scrollTo(int x, int y) override { log.append(QStringLiteral("scroll %1,%2").arg(x).arg(y)); }
+    void highlightLast() override {}
 
     QString source;
     QStringList log;

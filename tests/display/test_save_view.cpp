@@ -20,6 +20,7 @@ public:
     QString documentHtml() const override { return source; }
     bool execScript(const QString&, const QString&) override { return false; }
     void scrollTo(int, int) override {}
+    void highlightLast() override {}
     QString source;
 };
 

@@ -8,8 +8,19 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QUrl>
 
 namespace quibra::test {
+
+// The one link a view makes of received text: a web address written in the
+// text, opening that very address.
+inline bool linkToItself(const QTextCharFormat& f, const QString& shown)
+{
+    const QString href = f.anchorHref();
+    return f.anchorNames().isEmpty() &&
+           (href.startsWith(QStringLiteral("http://")) || href.startsWith(QStringLiteral("https://"))) &&
+           QUrl(href).toDisplayString().contains(shown, Qt::CaseInsensitive);
+}
 
 // Every departure of `doc` from what the renderer means at font size
 // `fontSize`: a tooltip, a link or anchor, a font size of its own, a
@@ -29,7 +40,8 @@ inline QStringList unaskedFormatting(const QTextDocument& doc, int fontSize = 4,
             const QString where = QStringLiteral("block %1 \"%2\": ").arg(b.blockNumber()).arg(it.fragment().text().left(40));
             if (f.hasProperty(QTextFormat::TextToolTip))
                 problems.append(where + QStringLiteral("tooltip ") + f.toolTip());
-            if (f.isAnchor() || !f.anchorHref().isEmpty() || !f.anchorNames().isEmpty())
+            if ((f.isAnchor() || !f.anchorHref().isEmpty() || !f.anchorNames().isEmpty()) &&
+                !linkToItself(f, it.fragment().text()))
                 problems.append(where + QStringLiteral("anchor ") + f.anchorHref());
             if (f.hasProperty(QTextFormat::FontPixelSize) || f.hasProperty(QTextFormat::FontPointSize))
                 problems.append(where + QStringLiteral("font size"));

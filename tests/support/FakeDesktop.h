@@ -16,10 +16,13 @@ public:
         return true;
     }
     QRect workArea() const override { return area; }
+    bool isClientActive() const override { return active; }
 
     // A 1280 x 800 screen with a 40-pixel panel at the bottom.
     QRect area{0, 0, 1280, 760};
     QStringList opened;
+    // Whether the client's window is in front (set by the test).
+    bool active = true;
 };
 
 }  // namespace quibra::test

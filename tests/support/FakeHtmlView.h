@@ -17,6 +17,7 @@ public:
     }
     QString documentHtml() const override { return source; }
     bool execScript(const QString& statement, const QString& language) override;
+    void highlightLast() override { highlighted.append(statements.size() - 1); }
     void scrollTo(int x, int y) override
     {
         lastScroll = {x, y};
@@ -24,6 +25,7 @@ public:
     }
 
     QStringList statements;  // every statement run, in order
+    QList<qsizetype> highlighted;  // the statements drawn with the mention highlight, by number
     QString source;
     int sets = 0;
     int scrolls = 0;

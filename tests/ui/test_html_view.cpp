@@ -862,3 +862,110 @@ TEST_F(ViewFixture, AFloodIsDrawnInPacedSlicesAndStillEndsWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// The links of a drawn block: each linked piece of text with the address it opens.
+QStringList linksOf(const QTextBlock& block)
+{
+    QStringList links;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.isAnchor() && !f.anchorHref().isEmpty())
+            links.append(it.fragment().text() + QStringLiteral(" -> ") + f.anchorHref());
+    }
+    return links;
+}
+
+struct DrawnLinkCase {
+    const char* name;
+    QString text;   // as received
+    QString shows;  // the block's text
+    QStringList links;
+};
+
+}  // namespace
+
+// Addresses in received text become links when drawn, in every kind of view:
+// the text is shown as it was, the address is the one written (escaped, so a
+// quote or an angle bracket never reaches an attribute), and the kept source
+// is the renderer's, without a link in it.
+TEST_F(ViewFixture, AddressesInReceivedTextAreDrawnAsLinks)
+{
+    const QString C(display::kColor), B(display::kBold), R(display::kReset);
+    const DrawnLinkCase cases[] = {
+        {"www and punctuation", "mira www.ejemplo.com, ¿ya?", "mira www.ejemplo.com, ¿ya?",
+         {"www.ejemplo.com -> http://www.ejemplo.com"}},
+        {"query with ampersands", "http://a.com/x?y=1&z=2&amp;w=3 fin", "http://a.com/x?y=1&z=2&w=3 fin",
+         {"http://a.com/x?y=1&z=2&w=3 -> http://a.com/x?y=1&z=2&w=3"}},
+        {"accents in the path", "canción: https://a.org/año/ñandú.", "canción: https://a.org/año/ñandú.",
+         {"https://a.org/año/ñandú -> https://a.org/a%C3%B1o/%C3%B1and%C3%BA"}},
+        {"quote cannot leave the address", "http://a.com/\"onmouseover=\"alert(1)", "http://a.com/\"onmouseover=\"alert(1)",
+         {"http://a.com/ -> http://a.com/"}},
+        {"quote as a reference", "http://a.com/&quot;x=&#34;y", "http://a.com/\"x=\"y", {"http://a.com/ -> http://a.com/"}},
+        {"apostrophe and angle brackets", "http://a.com/it's <http://b.com/>", "http://a.com/it's <http://b.com/>",
+         {"http://a.com/it's -> http://a.com/it's", "http://b.com/ -> http://b.com/"}},
+        {"coloured address", C + "04,01http://a.com/rojo" + R + " y " + B + "www.b.com" + B,
+         "http://a.com/rojo y www.b.com", {"http://a.com/rojo -> http://a.com/rojo", "www.b.com -> http://www.b.com"}},
+        {"nothing to link", "hola a todos, http o www", "hola a todos, http o www", {}},
+    };
+    display::RenderSettings settings;
+    QString written;
+    for (const DrawnLinkCase& c : cases) {
+        const QString text = received(c.text);
+        for (const QString& statement : {display::roomViewStatement(text, settings, display::ViewKind::Main),
+                                         display::roomViewStatement(text, settings, display::ViewKind::Room),
+                                         display::privateViewStatement(text, settings)}) {
+            ASSERT_TRUE(view->execScript(statement, kLanguage));
+            written += *display::decodeWritelnStatement(statement) + u'\n';
+        }
+    }
+    turn();
+    EXPECT_EQ(view->documentHtml(), written);
+    EXPECT_FALSE(written.contains(QStringLiteral("href")));
+    QTextBlock block = doc->firstBlock();
+    for (const DrawnLinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* kind : {"main", "room", "private"}) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(block.text().simplified(), c.shows.simplified());
+            EXPECT_EQ(linksOf(block), c.links);
+            block = block.next();
+        }
+    }
+    EXPECT_EQ(test::unaskedFormatting(*doc), QStringList());
+}
+
+// A drawn address opens through the view's link handler (http and https only),
+// and a link a writer made is not cut into links of its own.
+TEST_F(ViewFixture, ADrawnAddressOpensWhenClicked)
+{
+    message(received("ve a www.ejemplo.com/pagina ya"));
+    append(wrapped(QStringLiteral("<a href='http://x.org/'>http://y.org/</a>")));
+    turn();
+    QTextCursor at(doc->firstBlock());
+    at.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 10);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(at).center());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("http://www.ejemplo.com/pagina"))});
+    EXPECT_EQ(linksOf(doc->lastBlock()), QStringList{QStringLiteral("http://y.org/ -> http://x.org/")});
+}
+
+// A message that names the user is drawn on the mention background, the
+// next one is not, and the kept source is what the renderer wrote.
+TEST_F(ViewFixture, AMentionIsDrawnHighlighted)
+{
+    const QColor accent(0x11, 0x22, 0x33);
+    view->setMentionBackground(accent);
+    message(QStringLiteral("uno"));
+    message(QStringLiteral("<b> ana :</B>  hola pepe, mira ") + QString(display::kColor) + QStringLiteral("4rojo"));
+    view->highlightLast();
+    message(QStringLiteral("tres"));
+    turn();
+    ASSERT_EQ(doc->blockCount(), 3);
+    const QTextBlock first = doc->firstBlock();
+    const QTextBlock mention = first.next();
+    EXPECT_EQ(first.blockFormat().background().style(), Qt::NoBrush);
+    EXPECT_EQ(mention.blockFormat().background().color(), accent);
+    EXPECT_EQ(mention.next().blockFormat().background().style(), Qt::NoBrush);
+    EXPECT_FALSE(view->documentHtml().contains(accent.name(), Qt::CaseInsensitive));
+}

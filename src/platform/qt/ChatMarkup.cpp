@@ -2,6 +2,7 @@
 
 #include "common/Cp1252.h"
 #include "common/OneLine.h"
+#include "display/LinkFinder.h"
 
 #include <QColor>
 #include <QUrl>
@@ -221,6 +222,49 @@ void appendValue(QString& out, QLatin1StringView name, QStringView value)
         }
     }
     out += u'"';
+}
+
+// Received text with its web addresses as links. The finder reads the text
+// as shown (references decoded); each address is cut out of the raw text at
+// the same places, so the text itself is written exactly as appendText would.
+void appendTextWithLinks(QString& out, QStringView s)
+{
+    QString shown;
+    std::vector<qsizetype> rawAt;  // where each shown character starts in `s`
+    shown.reserve(s.size());
+    rawAt.reserve(std::size_t(s.size()) + 1);
+    for (qsizetype i = 0; i < s.size();) {
+        const Reference r = s[i] == u'&' ? referenceAt(s, i) : Reference{};
+        if (r.length > 0) {
+            // A name Qt resolves itself ends an address: it is not a character of it.
+            const char32_t code = r.named ? char32_t(u' ') : r.code;
+            const qsizetype before = shown.size();
+            appendCode(shown, code);
+            for (qsizetype k = before; k < shown.size(); ++k)
+                rawAt.push_back(i);
+            i += r.length;
+        } else {
+            shown += s[i];
+            rawAt.push_back(i++);
+        }
+    }
+    rawAt.push_back(s.size());
+    qsizetype written = 0;
+    for (const display::FoundLink& link : display::findLinks(shown)) {
+        const qsizetype from = rawAt[std::size_t(link.from)];
+        const qsizetype to = rawAt[std::size_t(link.from + link.length)];
+        appendText(out, s.sliced(written, from - written));
+        // The address as the view keeps it: encoded, so no quote, blank or
+        // angle bracket is left in it, and escaped once more by appendValue.
+        const QString href = QUrl(link.address, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
+        out += QLatin1StringView("<a");
+        appendValue(out, QLatin1StringView("href"), href);
+        out += u'>';
+        appendText(out, s.sliced(from, to - from));
+        out += QLatin1StringView("</a>");
+        written = to;
+    }
+    appendText(out, s.sliced(written));
 }
 
 // ---------------------------------------------------------------------------
@@ -520,7 +564,11 @@ private:
         const QStringView raw = in_.sliced(from, to - from);
         Token t;
         t.from = out.size();
-        appendText(out, raw);
+        // Addresses become links, but never inside a link a writer made.
+        if (openAnchors_ == 0 && display::mayHoldLink(raw))
+            appendTextWithLinks(out, raw);
+        else
+            appendText(out, raw);
         t.to = out.size();
         if (t.to == t.from)
             return;
@@ -532,6 +580,8 @@ private:
     {
         if (tag == Tag::Br || tag == Tag::Img)
             return;  // nothing to close
+        if (tag == Tag::A && openAnchors_ > 0)
+            --openAnchors_;
         Token t{Token::End, tag, false, out.size(), 0, 0};
         out += QLatin1StringView("</");
         out += nameOf(tag);
@@ -546,6 +596,8 @@ private:
         if (tag == Tag::Img) {
             image(raw);
         } else {
+            if (tag == Tag::A)
+                ++openAnchors_;
             out += u'<';
             out += nameOf(tag);
             attributes(tag, raw, t);
@@ -642,6 +694,7 @@ private:
 
     QStringView in_;
     bool document_;
+    int openAnchors_ = 0;
 };
 
 }  // namespace

@@ -23,4 +23,9 @@ QRect QtDesktop::workArea() const
     return screen ? screen->availableGeometry() : QRect();
 }
 
+bool QtDesktop::isClientActive() const
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
 }  // namespace quibra::platform::qt

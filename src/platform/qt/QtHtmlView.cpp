@@ -365,7 +365,7 @@ bool QtHtmlView::execScript(const QString& statement, const QString& language)
         return false;
     source_.append(*fragment);
     source_.append(u"\n");
-    pending_.push_back(*fragment);
+    pending_.push_back({*fragment});
     // Only what the screen keeps is worth drawing.
     if (maxBlocks_ > 0 && qsizetype(pending_.size()) > maxBlocks_) {
         pending_.pop_front();
@@ -382,6 +382,13 @@ void QtHtmlView::scrollTo(int x, int y)
         return;
     }
     applyScroll(QPoint(x, y));
+}
+
+void QtHtmlView::highlightLast()
+{
+    // Appends are drawn at the end of the event-loop turn, so the last one still waits.
+    if (!pending_.empty())
+        pending_.back().mention = true;
 }
 
 void QtHtmlView::scheduleFlush()
@@ -444,9 +451,9 @@ void QtHtmlView::drawPending()
     budget.start();
     while (!pending_.empty() &&
            (drawBudgetMs_ <= 0 || budget.elapsed() < drawBudgetMs_ || cursor.position() == start)) {
-        const QString fragment = std::move(pending_.front());
+        const Pending next = std::move(pending_.front());
         pending_.pop_front();
-        const ChatMarkup drawing = messageMarkup(fragment);
+        const ChatMarkup drawing = messageMarkup(next.fragment);
         for (const MarkupImage& image : drawing.images)
             images.push_back(imageFormat(image));
         // Each message a block of its own, even one that draws nothing.
@@ -468,6 +475,14 @@ void QtHtmlView::drawPending()
             message.setPosition(cursor.position(), QTextCursor::KeepAnchor);
             message.mergeBlockFormat(framed);
             browser->hasFrames = true;
+        }
+        if (next.mention) {
+            QTextBlockFormat highlighted;
+            highlighted.setBackground(mentionBackground_);
+            QTextCursor message(doc);
+            message.setPosition(messageStart);
+            message.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+            message.mergeBlockFormat(highlighted);
         }
     }
 

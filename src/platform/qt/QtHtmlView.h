@@ -3,6 +3,7 @@
 #include "platform/HtmlView.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QPoint>
 #include <QPointer>
 #include <QSet>
@@ -80,6 +81,9 @@ public:
     QString documentHtml() const override;
     bool execScript(const QString& statement, const QString& language) override;
     void scrollTo(int x, int y) override;
+    void highlightLast() override;
+    // The background of a message that names us (the skin's accent).
+    void setMentionBackground(const QColor& colour) { mentionBackground_ = colour; }
 
     // Bytes the kept source takes (for measurements).
     qsizetype sourceMemoryBytes() const { return source_.memoryBytes(); }
@@ -95,7 +99,12 @@ private:
     QPointer<ImageStore> images_;
     std::function<void(const QUrl&)> openLink_;
     CompactSource source_;
-    std::deque<QString> pending_;        // fragments not drawn yet
+    struct Pending {
+        QString fragment;
+        bool mention = false;
+    };
+    std::deque<Pending> pending_;        // fragments not drawn yet
+    QColor mentionBackground_{0xdf, 0xe8, 0xfb};
     int drawBudgetMs_ = 6;               // drawing time per flush; 0: no bound
     bool clearBeforeDrawing_ = false;    // more arrived than the screen keeps
     bool lastBlockTaken_ = false;        // a message is in the last block, even an empty one

@@ -1,0 +1,27 @@
+#include "app/DesktopNotices.h"
+
+#include "display/Mentions.h"
+
+namespace quibra::app {
+
+void DesktopNotices::privateMessage(const QString& nick, const QString& text, std::function<void()> bringUp)
+{
+    notify(nick, text, std::move(bringUp));
+}
+
+void DesktopNotices::mention(const QString& nick, const QString& room, const QString& text,
+                             std::function<void()> bringUp)
+{
+    notify(nick + QStringLiteral(" en ") + room, text, std::move(bringUp));
+}
+
+void DesktopNotices::notify(const QString& title, const QString& text, std::function<void()> bringUp)
+{
+    // What is on screen in front of the user is seen already.
+    if (!notifier_ || !options_.DesktopNotifications || desktop_.isClientActive())
+        return;
+    notifier_->notify(display::plainMessage(title, kBodyChars), display::plainMessage(text, kBodyChars),
+                      std::move(bringUp));
+}
+
+}  // namespace quibra::app
