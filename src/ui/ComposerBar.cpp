@@ -45,7 +45,9 @@ ComposerBar::ComposerBar(app::FrmMain& logic, QWidget* parent) : QWidget(parent)
     connect(underline_, &QToolButton::clicked, this, [this] { logic_.outgoing().toggleUnderline(); });
     connect(italic_, &QToolButton::clicked, this, [this] { logic_.outgoing().toggleItalic(); });
 
-    message_ = new MessageInput;
+    auto* input = new MessageInput;
+    input->setNickSource([this] { return logic_.mainRoom().list().nicks(); });
+    message_ = input;
     message_->setObjectName(QStringLiteral("txtChatMsg"));
     connect(message_, &QLineEdit::returnPressed, this, &ComposerBar::sendNow);
 
@@ -119,8 +121,11 @@ ComposerBar::ComposerBar(app::FrmMain& logic, QWidget* parent) : QWidget(parent)
 
 void ComposerBar::sendNow()
 {
-    if (logic_.outgoing().cmdChat_Click(message_->text()))
+    const QString line = message_->text();
+    if (logic_.outgoing().cmdChat_Click(line)) {
+        static_cast<MessageInput*>(message_)->rememberSent(line);
         message_->clear();
+    }
     message_->setFocus();
 }
 

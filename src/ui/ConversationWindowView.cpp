@@ -1,5 +1,6 @@
 #include "ui/ConversationWindowView.h"
 
+#include "ui/ChatViewTools.h"
 #include "ui/MessageInput.h"
 
 #include <QCloseEvent>
@@ -20,6 +21,7 @@ ConversationWindowView::ConversationWindowView(QObject& logic, QWidget* chatView
     if (!chatView_)
         chatView_ = new QWidget;
     chatView_->setObjectName(QStringLiteral("DHTMLEdit1"));
+    ChatViewTools::attach(chatView_);
     addArchivoMenu();
 }
 
@@ -44,7 +46,10 @@ QHBoxLayout* ConversationWindowView::buildInputRow(const InputRow& row, InputBin
 {
     binding_ = std::move(binding);
     auto* layout = new QHBoxLayout;
-    input_ = new MessageInput;
+    auto* input = new MessageInput;
+    if (binding_.nicks)
+        input->setNickSource([this] { return logic_ ? binding_.nicks() : QStringList(); });
+    input_ = input;
     input_->setObjectName(row.inputName);
     input_->setToolTip(row.inputToolTip);
     send_ = new QPushButton(row.sendCaption);
@@ -59,18 +64,22 @@ QHBoxLayout* ConversationWindowView::buildInputRow(const InputRow& row, InputBin
         if (logic_)
             binding_.setText(text);
     });
-    connect(input_, &QLineEdit::returnPressed, this, [this] {
+    connect(input_, &QLineEdit::returnPressed, this, [this, input] {
         if (!logic_)
             return;
-        binding_.setText(input_->text());
+        const QString line = input_->text();
+        binding_.setText(line);
         binding_.enter();
+        input->rememberSent(line);
         input_->setFocus();
     });
-    connect(send_, &QPushButton::clicked, this, [this] {
+    connect(send_, &QPushButton::clicked, this, [this, input] {
         if (!logic_)
             return;
-        binding_.setText(input_->text());
+        const QString line = input_->text();
+        binding_.setText(line);
         binding_.send();
+        input->rememberSent(line);
     });
     setFocusProxy(input_);
     return layout;

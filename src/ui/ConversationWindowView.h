@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -56,6 +57,7 @@ protected:
         std::function<void(const QString&)> setText;
         std::function<void()> enter;  // Enter in the box (the box keeps the focus)
         std::function<void()> send;   // the send button
+        std::function<QStringList()> nicks = {};  // what Tab completes from, in list order
     };
     // The box and the button in a row; the button never takes the focus and
     // the box is the window's focus proxy.

@@ -51,7 +51,8 @@ QWidget* PrivateWindowView::buildCentral()
              [this] {
                  logic_->sendClicked();
                  inputBox()->setFocus();
-             }}));
+             },
+         .nicks = [this] { return QStringList{logic_->nick()}; }}));
     return central;
 }
 
