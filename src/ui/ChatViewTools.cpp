@@ -57,7 +57,11 @@ ChatViewTools::ChatViewTools(QTextEdit* view) : QObject(view), view_(view)
     auto shortcut = [this](const QKeySequence& keys, auto action) {
         auto* s = new QShortcut(keys, view_);
         s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, action);
+        connect(s, &QShortcut::activated, this, [this, action] {
+            // The main window can show another panel in the view's place.
+            if (view_->isVisible())
+                action();
+        });
     };
     shortcut(QKeySequence::Find, [this] { openFind(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { setZoom(zoom_ + 1); });

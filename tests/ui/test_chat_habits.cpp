@@ -305,6 +305,20 @@ TEST_F(MainWindowFixture, CtrlFFindsInTheChat)
     checkFindBar(box(), chat(), top);
 }
 
+TEST_F(MainWindowFixture, TheKeysLeaveTheChatAloneWhileAnotherPanelTakesItsPlace)
+{
+    say(QStringLiteral("El Gato negro"));
+    const qreal before = firstMessageSize(chat());
+    frm.setLeftPanel(app::FrmMain::LeftPanel::Robot);
+    ASSERT_FALSE(chat()->isVisible());
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_FALSE(ui::ChatViewTools::of(chat())->findBar()->isVisibleTo(chat()));
+    EXPECT_EQ(firstMessageSize(chat()), before);
+    EXPECT_EQ(QApplication::focusWidget(), box());
+}
+
 TEST_F(MainWindowFixture, CtrlPlusAndMinusSizeTheChatText)
 {
     say(QStringLiteral("hola a todos"));
