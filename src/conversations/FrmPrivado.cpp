@@ -49,7 +49,8 @@ void FrmPrivado::New_msg(const QString& html)
     if (closed_)
         return;
     write(display::privateViewStatement(
-        html, chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl())));
+        host_.transcript().shown(nick(), html),
+        chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl())));
 }
 
 void FrmPrivado::write(const QString& statement)

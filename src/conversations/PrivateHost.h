@@ -6,6 +6,7 @@
 
 #include "compose/MainComposer.h"
 #include "compose/TypedCommand.h"
+#include "conversations/ChatTranscript.h"
 #include "config/UserSettings.h"
 #include "irc/ConnectionState.h"
 #include "irc/OptionSwitches.h"
@@ -49,6 +50,8 @@ public:
     virtual QString pictureBaseUrl() const = 0;
 
     virtual platform::Clock& clock() = 0;
+    // The time in front of shown messages and the logs, both by the options.
+    virtual ChatTranscript& transcript() = 0;
 };
 
 // The current time of day as private windows and the answering machine write it.

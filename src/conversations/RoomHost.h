@@ -4,6 +4,7 @@
 // shared with irc::IrcContext are identical, so one class can serve both.
 
 #include "compose/TypedCommand.h"
+#include "conversations/ChatTranscript.h"
 #include "irc/ConnectionState.h"
 #include "irc/OptionSwitches.h"
 #include "platform/Dialogs.h"
@@ -59,6 +60,8 @@ public:
     virtual QString pictureBaseUrl() const = 0;
 
     virtual platform::Dialogs& dialogs() = 0;
+    // The time in front of shown messages and the logs, both by the options.
+    virtual ChatTranscript& transcript() = 0;
 };
 
 }  // namespace quibra::conversations

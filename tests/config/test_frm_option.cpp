@@ -37,7 +37,8 @@ QString describe(const irc::OptionSwitches& o)
                .arg(o.AlertPrivatesInChat)
                .arg(o.VerPriv)
                .arg(o.PubPriv)
-               .arg(o.Donde);
+               .arg(o.Donde) +
+           QStringLiteral(" ShowTime=%1 SaveLogs=%2").arg(o.ShowTime).arg(o.SaveLogs);
 }
 
 struct OptionFixture : ::testing::Test {
@@ -66,6 +67,8 @@ TEST_F(OptionFixture, ControlsStartAsANewRunDoes)
         {"Molestar al que use mayusculas", Check::Check11, false},
         {"Publicar lo que escucho", Check::Check8, false},
         {"Mostrar lo que escucho en Messenger", Check::Check9, false},
+        {"Mostrar hora", Check::MostrarHora, false},
+        {"Guardar registros", Check::GuardarRegistros, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +123,8 @@ TEST_F(OptionFixture, EveryControlWritesItsSwitchAtOnce)
         {"complain about capitals", tick(Check::Check11, true), [](auto& o) { o.ComplainAboutCapitals = true; }},
         {"no private alert", tick(Check::Check12, false), [](auto& o) { o.PrivateAlert = false; }},
         {"no private line in chat", tick(Check::Check13, false), [](auto& o) { o.AlertPrivatesInChat = false; }},
+        {"the time in front of messages", tick(Check::MostrarHora, true), [](auto& o) { o.ShowTime = true; }},
+        {"logs kept", tick(Check::GuardarRegistros, true), [](auto& o) { o.SaveLogs = true; }},
         {"font size 8", [](FrmOption& f) { f.choose(Group::Fuente, 7); }, [](auto& o) { o.FontSize = 8; }},
         {"font size 1", [](FrmOption& f) { f.choose(Group::Fuente, 0); }, [](auto& o) { o.FontSize = 1; }},
         {"lower case writing", [](FrmOption& f) { f.choose(Group::Option1, 2); }, [](auto& o) { o.WritingStyle = 2; }},

@@ -6,6 +6,7 @@
 #include "support/FakeClock.h"
 
 #include <QList>
+#include <QTemporaryDir>
 #include <QStringList>
 
 namespace quibra::test {
@@ -47,12 +48,16 @@ public:
     QString emoticonBaseUrl() const override { return QStringLiteral("emo/"); }
     QString pictureBaseUrl() const override { return QStringLiteral("pic/"); }
     platform::Clock& clock() override { return fakeClock; }
+    conversations::ChatTranscript& transcript() override { return chatTranscript; }
 
     irc::ConnectionState state;
     irc::OptionSwitches opts;
     FakeClock fakeClock;
     compose::MainComposer mainComposer{fakeClock};
     config::UserSettings userSettings;
+    // The logs (when a test turns them on) go to a folder of the test's own.
+    QTemporaryDir logDir;
+    conversations::ChatTranscript chatTranscript{fakeClock, opts, logDir.path()};
 
     QList<std::pair<QString, QString>> sendMsgs;  // (Nuevopvd, Whoto) as asked
     QStringList sent;                             // the lines that would go out

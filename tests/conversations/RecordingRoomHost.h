@@ -2,9 +2,11 @@
 // A RoomHost that records what room windows asked of the client.
 
 #include "conversations/RoomHost.h"
+#include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 
 #include <QList>
+#include <QTemporaryDir>
 #include <QStringList>
 
 namespace quibra::test {
@@ -47,6 +49,7 @@ public:
     QString emoticonBaseUrl() const override { return QStringLiteral("emo/"); }
     QString pictureBaseUrl() const override { return QStringLiteral("pic/"); }
     platform::Dialogs& dialogs() override { return dialogBox; }
+    conversations::ChatTranscript& transcript() override { return chatTranscript; }
 
     irc::ConnectionState state;
     irc::OptionSwitches opts;
@@ -54,6 +57,10 @@ public:
     QString farewell = conversations::kDefaultFarewellAddress;
     QString selected;
     FakeDialogs dialogBox;
+    // The logs (when a test turns them on) go to a folder of the test's own.
+    FakeClock logClock;
+    QTemporaryDir logDir;
+    conversations::ChatTranscript chatTranscript{logClock, opts, logDir.path()};
 
     QStringList sent, console, ignored, ignoreCalls, privates, ownNickChanges;
     QList<RoomMsgCall> roomMsgs;
