@@ -25,9 +25,11 @@ void MenuActions::requestClose(std::function<void()> quit)
     if (!session_.connection.IsConnected) {
         dialogs_.messageBox({QStringLiteral("\u00bfDesea terminar la aplicacion?"), QStringLiteral("Confirme por favor"),
                              BoxIcon::Question, BoxButtons::YesNo},
-                            [quit](BoxAnswer answer) {
-                                if (answer == BoxAnswer::Yes)
-                                    quit();
+                            [this, quit](BoxAnswer answer) {
+                                if (answer != BoxAnswer::Yes)
+                                    return;
+                                host_.stopReconnecting();
+                                quit();
                             });
         return;
     }
@@ -37,6 +39,7 @@ void MenuActions::requestClose(std::function<void()> quit)
                         [this, quit](BoxAnswer answer) {
                             if (answer != BoxAnswer::Yes)
                                 return;
+                            host_.stopReconnecting();
                             if (host_.socketConnected())
                                 host_.send(farewell());
                             mainRoom_.list().clear();
@@ -75,6 +78,8 @@ void MenuActions::disconnectChannel()
 
 void MenuActions::disconnectServer()
 {
+    // The user wants to be off: no attempt comes back.
+    host_.stopReconnecting();
     if (host_.socketConnected())
         host_.send(farewell());
 }
@@ -92,7 +97,9 @@ void MenuActions::goToRoom()
 
 void MenuActions::zuvRiduRoom()
 {
-    if (!session_.connection.IsConnected) {
+    // While a lost connection is being tried again the user is still in a
+    // session: moving to the room is what they ask for.
+    if (!session_.connection.IsConnected && !host_.reconnecting()) {
         dialogs_.messageBox({QStringLiteral("Debes estar Conectado"), QString(), BoxIcon::None, BoxButtons::Ok}, {});
         return;
     }

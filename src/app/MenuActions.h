@@ -25,6 +25,9 @@ public:
     virtual bool socketConnected() const = 0;
     // Ends the connection without notices.
     virtual void closeSocket() = 0;
+    // Gives up a waiting or running reconnection; and whether one is on.
+    virtual void stopReconnecting() = 0;
+    virtual bool reconnecting() const = 0;
     virtual void ConnectarChat() = 0;
     // The room box (the current room with its "#") and setting it.
     virtual QString txtChannel() const = 0;

@@ -50,6 +50,42 @@ QString FrmConexion::nicksPath() const
     return QDir(folder_).filePath(QString::fromLatin1(kNicksFileName));
 }
 
+QString FrmConexion::serverListPath() const
+{
+    return QDir(folder_).filePath(QString::fromLatin1(kServerListFileName));
+}
+
+void FrmConexion::reloadServerList()
+{
+    ServerListLoad load = readServerListFile(serverListPath());
+    if (load.fatal()) {
+        // Ending the program here would end the chat in use over a typing slip.
+        const QString where = load.fileMissing
+                                  ? QStringLiteral("no se pudo abrir")
+                                  : QString(QStringLiteral("tiene un error en la secci\u00f3n ") + load.fatalSection);
+        dialogs_.messageBox({QStringLiteral("El archivo ") + serverListPath() + u' ' + where +
+                                 QStringLiteral(".\nSe sigue usando la lista de servidores le\u00edda antes."),
+                             QStringLiteral("Error en archivo!"), platform::BoxIcon::Warning});
+        return;
+    }
+    // The notice about areas past the table's end, once per new count.
+    if (load.skippedSections > 0 && load.skippedSections != servers_.skippedSections)
+        reportServerListProblems(load, serverListPath(), dialogs_, actions_.quit);
+    const QString chosen = selectedServer_ >= 0 ? servers_.ServerNames.value(selectedServer_) : QString();
+    servers_ = std::move(load);
+    selectedServer_ = chosen.isNull() ? -1 : int(servers_.ServerNames.indexOf(chosen));
+    if (selectedServer_ >= 0) {
+        showServer(selectedServer_);
+    } else {
+        List2_.clear();
+        cmbServer_.clear();
+        Text1_.clear();
+        txtPort_.clear();
+        Text2_.clear();
+    }
+    emit changed();
+}
+
 QString FrmConexion::secretKey(const QString& nick) const
 {
     return QStringLiteral("SavedNick/") + nick;
@@ -63,9 +99,8 @@ bool FrmConexion::Form_Load()
     setTxtAlt(s.Alterno);
     setTxtPass(s.Password);
 
-    const QString serverListPath = QDir(folder_).filePath(QString::fromLatin1(kServerListFileName));
-    servers_ = readServerListFile(serverListPath);
-    const bool fatal = reportServerListProblems(servers_, serverListPath, dialogs_, actions_.quit);
+    servers_ = readServerListFile(serverListPath());
+    const bool fatal = reportServerListProblems(servers_, serverListPath(), dialogs_, actions_.quit);
     emit changed();
     if (fatal)
         return false;
@@ -142,6 +177,15 @@ void FrmConexion::List1_Click(int index)
     if (index < 0 || index >= servers_.ServerList.size())
         return;
     selectedServer_ = index;
+    showServer(index);
+    connection_.ProfileUrl = servers_.ServerList[index].ProfileUrl;
+    connection_.CurrentNick = text::trimSpaces(txtNick_);
+    connection_.AlternateNick = text::trimSpaces(txtAlt_);
+    emit changed();
+}
+
+void FrmConexion::showServer(int index)
+{
     const ServerEntry& server = servers_.ServerList[index];
     List2_.clear();
     for (const RoomEntry& room : server.Rooms)
@@ -150,10 +194,6 @@ void FrmConexion::List1_Click(int index)
     Text1_ = server.Host;
     txtPort_ = QString::number(server.Port);
     Text2_ = server.ProfileUrl;
-    connection_.ProfileUrl = server.ProfileUrl;
-    connection_.CurrentNick = text::trimSpaces(txtNick_);
-    connection_.AlternateNick = text::trimSpaces(txtAlt_);
-    emit changed();
 }
 
 void FrmConexion::List2_Click(int index)

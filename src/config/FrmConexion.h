@@ -50,6 +50,11 @@ public:
     // Fills the boxes and lists. False when the server list is unusable: the
     // fatal boxes are showing and `quit` runs once they are closed.
     bool Form_Load();
+    // Opening the dialog again: the server list is read anew, so a change to
+    // its file shows without a restart. The chosen area stays chosen (by its
+    // name) when it is still there. A file that has become unusable keeps the
+    // list read before; the user is told, and the chat goes on.
+    void reloadServerList();
 
     QString caption() const { return QStringLiteral("Quibra Ravude Conexion"); }
     QString txtNick() const { return txtNick_; }
@@ -89,6 +94,9 @@ signals:
 
 private:
     QString nicksPath() const;
+    QString serverListPath() const;
+    // The rooms, host, port and profile address of area `index` in the boxes.
+    void showServer(int index);
     QString secretKey(const QString& nick) const;
     void movePasswordsToKeyring();
 

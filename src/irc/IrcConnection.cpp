@@ -25,10 +25,16 @@ void IrcConnection::display(const QString& text)
         display_(text);
 }
 
-bool IrcConnection::ConnectarChat()
+bool IrcConnection::ConnectarChat(bool tellFailure)
 {
     socket_.close();
     state_.IsConnected = false;
+    // A welcome of the old connection says nothing about the new one.
+    state_.Registered = false;
+    everConnected_ = false;
+    lastError_.clear();
+    quitSent_ = false;
+    certificateRefused_ = false;
     // Nothing of the old connection may leak into the new one: neither a
     // half-received line nor lines still waiting to be handled.
     ++generation_;
@@ -50,6 +56,8 @@ bool IrcConnection::ConnectarChat()
             : socket_.connectToHost(state_.CurrentServer, port);
     if (!started) {
         socket_.close();
+        if (!tellFailure)
+            return false;
         dialogs_.messageBox({QStringLiteral("Un Error Al Tratar De Conectar Al Server."), QStringLiteral("Error"),
                              BoxIcon::Information, BoxButtons::Ok});
         return false;
@@ -72,6 +80,9 @@ bool isUrgent(const QString& msg)
 bool IrcConnection::send(const QString& msg)
 {
     if (state_.IsConnected) {
+        // We leave on purpose: the server closing after this is no loss.
+        if (msg.startsWith(QLatin1String("QUIT"), Qt::CaseInsensitive))
+            quitSent_ = true;
         switch (sendQueue_.push(text::encodeWireLine(msg) + "\r\n", isUrgent(msg))) {
         case SendQueue::Result::Sent:
         case SendQueue::Result::Queued:
@@ -102,7 +113,9 @@ bool IrcConnection::writeLine(const QByteArray& line)
     closedForUnreadOutput_ = true;
     closeSocket();
     display(QStringLiteral("<!> El servidor no lee lo que enviamos (mas de 1 MiB pendiente): conexion cerrada."));
+    lastError_ = QStringLiteral("El servidor no lee lo que enviamos");
     emit socketFailed();
+    emit connectionEnded();
     return false;
 }
 
@@ -110,6 +123,7 @@ void IrcConnection::sockIRC_Connect()
 {
     state_.IsConnected = true;
     state_.Registered = false;
+    everConnected_ = true;
     display(QStringLiteral("<!> Conectado al Servidor !"));
     const QString& nick = state_.CurrentNick;
     const QString& pass = state_.CurrentPassword;
@@ -193,10 +207,16 @@ void IrcConnection::drainQueue()
         const QByteArray bytes = std::move(queue_.front());
         queue_.pop_front();
         queuedBytes_ -= bytes.size();
+        const bool wasRegistered = state_.Registered;
         if (lineHandler_)
             lineHandler_(text::decodeWireLine(bytes));
         if (generation != generation_)
             break;  // a handler started a new connection
+        if (!wasRegistered && state_.Registered) {
+            emit welcomed();
+            if (generation != generation_)
+                break;
+        }
         if (joinAwaitsWelcome_ && state_.Registered) {
             // That line was the welcome: the join that waited for it goes now.
             joinAwaitsWelcome_ = false;
@@ -225,13 +245,16 @@ void IrcConnection::sockIRC_Close()
     emit closedByServer();
     display(QStringLiteral("<!> Desonectado al Servidor !"));
     state_.IsConnected = false;
+    emit connectionEnded();
 }
 
-void IrcConnection::sockIRC_Error()
+void IrcConnection::sockIRC_Error(const QString& description)
 {
     sendQueue_.clear();
+    lastError_ = description;
     emit socketFailed();
     state_.IsConnected = false;
+    emit connectionEnded();
 }
 
 void IrcConnection::certificateRejected(const QString& reasons, const QString& fingerprint)
@@ -245,7 +268,10 @@ void IrcConnection::certificateRejected(const QString& reasons, const QString& f
     const QString where = server + u':' + QString::number(port);
     display(QStringLiteral("<!> Conexion segura rechazada con ") + where + QStringLiteral(": ") + reasons +
             QStringLiteral(". Huella SHA-256 del certificado: ") + fingerprint);
+    certificateRefused_ = true;
+    lastError_ = reasons;
     emit socketFailed();
+    emit connectionEnded();
     if (fingerprint.isEmpty() || !trust_)
         return;
     const quint64 generation = generation_;

@@ -48,8 +48,9 @@ public:
 
     // Opens a connection to CurrentServer:CurrentPort (over TLS when UseTls),
     // closing any old one.
-    // False (after telling the user) when the attempt could not start.
-    bool ConnectarChat();
+    // False (after telling the user, unless `tellFailure` is off) when the
+    // attempt could not start.
+    bool ConnectarChat(bool tellFailure = true);
     // Sends one line, paced so the server never drops us for flooding (PONG
     // and QUIT go at once); refuses, with a message box, while disconnected.
     bool send(const QString& msg);
@@ -65,16 +66,30 @@ public:
     // The registration's USER line.
     QString userLine() const;
 
+    // About the last attempt, for telling the user how it ended: where it
+    // went, whether it ever got in, what the socket said when it failed, and
+    // whether we said QUIT on it or refused the server's certificate.
+    QString attemptHost() const { return attemptHost_; }
+    quint16 attemptPort() const { return attemptPort_; }
+    bool everConnected() const { return everConnected_; }
+    QString lastError() const { return lastError_; }
+    bool quitSent() const { return quitSent_; }
+    bool certificateRefused() const { return certificateRefused_; }
+
 signals:
     void connected();
     void closedByServer();  // the server closed the connection
     void socketFailed();    // any socket error
+    // After the close and error reports, whatever ended the connection.
+    void connectionEnded();
+    // The server welcomed us (001) on this connection.
+    void welcomed();
 
 private:
     void sockIRC_Connect();
     void sockIRC_DataArrival();
     void sockIRC_Close();
-    void sockIRC_Error();
+    void sockIRC_Error(const QString& description);
     void certificateRejected(const QString& reasons, const QString& fingerprint);
     void joinMainRoom(quint64 generation);
     void drainQueue();
@@ -106,6 +121,10 @@ private:
     bool joinAwaitsWelcome_ = false;
     QString attemptHost_;
     quint16 attemptPort_ = 0;
+    bool everConnected_ = false;
+    QString lastError_;
+    bool quitSent_ = false;
+    bool certificateRefused_ = false;
     bool draining_ = false;
     bool drainScheduled_ = false;
     int sliceBudgetMs_ = 10;

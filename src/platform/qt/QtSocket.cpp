@@ -25,7 +25,7 @@ QtSocket::QtSocket(QObject* parent) : Socket(parent)
         // The peer closing is its own event, not an error.
         if (error == QAbstractSocket::RemoteHostClosedError)
             return;
-        emit errorOccurred(socket_.errorString());
+        emit errorOccurred(errorText(error, socket_.errorString()));
     });
     connect(&socket_, &QSslSocket::disconnected, this, [this] {
         if (!closing_ && !refused_)
@@ -90,6 +90,41 @@ void QtSocket::onSslErrors(const QList<QSslError>& errors)
             emit certificateRejected(reasons, print);
         },
         Qt::QueuedConnection);
+}
+
+QString QtSocket::errorText(QAbstractSocket::SocketError error, const QString& qtText)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("Conexion rechazada");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("El servidor cerro la conexion");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("Servidor no encontrado");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("Tiempo de espera agotado");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("Error de red");
+    case QAbstractSocket::SocketAccessError:
+        return QStringLiteral("Permiso denegado");
+    case QAbstractSocket::SocketResourceError:
+        return QStringLiteral("Sin recursos para la conexion");
+    case QAbstractSocket::AddressInUseError:
+        return QStringLiteral("La direccion ya esta en uso");
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return QStringLiteral("Direccion no disponible");
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+        return QStringLiteral("Fallo del proxy");
+    case QAbstractSocket::SslHandshakeFailedError:
+        return QStringLiteral("Fallo la negociacion segura (TLS)");
+    default:
+        return qtText;
+    }
 }
 
 QString QtSocket::fingerprint(const QSslCertificate& certificate)

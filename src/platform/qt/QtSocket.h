@@ -25,6 +25,9 @@ public:
     static QString fingerprint(const QSslCertificate& certificate);
     // The checks a certificate of `host` failed, in words for the user.
     static QString describe(const QList<QSslError>& errors, const QString& host);
+    // What went wrong, in the user's words: Spanish for the common errors,
+    // Qt's own text for the rare ones.
+    static QString errorText(QAbstractSocket::SocketError error, const QString& qtText);
 
 private:
     void onSslErrors(const QList<QSslError>& errors);
