@@ -138,7 +138,16 @@ qsizetype prefixAt(QStringView text, qsizetype at, bool& www)
 
 bool mayHoldLink(QStringView text)
 {
-    return text.contains(u"://") || text.contains(u"www.", Qt::CaseInsensitive);
+    // One pass: every message of a flood goes through here.
+    for (qsizetype i = 3; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u == u'/' && text[i - 1] == u'/' && text[i - 2] == u':')
+            return true;
+        if (u == u'.' && (text[i - 1].unicode() | 0x20) == u'w' && (text[i - 2].unicode() | 0x20) == u'w' &&
+            (text[i - 3].unicode() | 0x20) == u'w')
+            return true;
+    }
+    return false;
 }
 
 std::vector<FoundLink> findLinks(QStringView text)
