@@ -71,7 +71,8 @@ bool TestIrcServer::start()
     }
     // A port found free may be taken again before the server binds it: retry.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        port_ = freePort(lowPorts_);
+        if (!samePort_ || port_ == 0)
+            port_ = freePort(lowPorts_);
         const QStringList command = prepare();
         if (command.isEmpty())
             return false;
@@ -112,6 +113,15 @@ bool TestIrcServer::start()
         error_ = name + QStringLiteral(" did not listen: ") + log();
     }
     return false;
+}
+
+bool TestIrcServer::restart()
+{
+    stop();
+    samePort_ = true;
+    const bool up = start();
+    samePort_ = false;
+    return up;
 }
 
 void TestIrcServer::stop()

@@ -29,6 +29,9 @@ public:
     // Starts the server; false (with the reason in error()) when it does not come up.
     bool start();
     void stop();
+    // Stops the server and starts it again on the port it had, as a server
+    // that went away and came back; false when it does not come up there.
+    bool restart();
     // Seconds of silence before the server pings a client (set before start).
     void setPingTimeout(int seconds) { pingTimeout_ = seconds; }
 
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<QProcess> process_;
     mutable QString output_;
     quint16 port_ = 0;
+    bool samePort_ = false;
 };
 
 // Failures name the server of their row.
