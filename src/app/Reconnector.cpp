@@ -98,7 +98,10 @@ void Reconnector::schedule()
                          QStringLiteral(" en %1 segundos (intento %2)...").arg(seconds).arg(attempt_);
     setState(State::Waiting);
     actions_.display(QStringLiteral("<!> ") + text);
-    actions_.notice(text);
+    // The view hears of the waiting once, under the disconnection; later
+    // attempts show there only when they fail.
+    if (attempt_ == 1)
+        actions_.notice(text);
 }
 
 void Reconnector::attemptNow()
