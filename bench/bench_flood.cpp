@@ -6,6 +6,7 @@
 //   build/bench/bench_flood [lines]         (QT_QPA_PLATFORM=offscreen is set when missing)
 //   build/bench/bench_flood names [nicks]   a names reply of that many nicks (default 20,000)
 //   BENCH_LOGS=1 QUIBRA_FILES=<folder> ...   with the time shown and the log written
+//                                            (=time, =logs: only one of them)
 
 #include "app/ChatSession.h"
 #include "app/FrmMain.h"
@@ -177,9 +178,10 @@ int main(int argc, char** argv)
     app::FrmMain frm(session, {socket, clock, dialogs, desktop, keyring}, view,
                      [] { return std::make_unique<platform::qt::QtHtmlView>(); });
     // BENCH_LOGS=1: the same flood with "Mostrar hora" and "Guardar registros" on
-    // (the log goes to $QUIBRA_FILES/Registros).
-    if (qEnvironmentVariableIsSet("BENCH_LOGS"))
-        session.options.ShowTime = session.options.SaveLogs = true;
+    // (the log goes to $QUIBRA_FILES/Registros); =time or =logs: only that one.
+    const QString logs = qEnvironmentVariable("BENCH_LOGS");
+    session.options.ShowTime = logs == QStringLiteral("1") || logs == QStringLiteral("time");
+    session.options.SaveLogs = logs == QStringLiteral("1") || logs == QStringLiteral("logs");
     view.widget()->resize(800, 600);
     view.widget()->show();
     // The room's user list on screen too: a names reply lands there.

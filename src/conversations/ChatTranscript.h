@@ -16,7 +16,7 @@ class ChatTranscript {
 public:
     // The logs go to `logFolder` (the "Registros" folder of the Files folder).
     ChatTranscript(platform::Clock& clock, const irc::OptionSwitches& options, const QString& logFolder)
-        : clock_(clock), options_(options), log_(clock, logFolder)
+        : options_(options), log_(clock, logFolder)
     {
     }
 
@@ -27,13 +27,12 @@ public:
             return html;
         if (options_.SaveLogs)
             log_.append(window, html);
-        return options_.ShowTime ? display::withTimePrefix(html, clock_.now().time()) : html;
+        return options_.ShowTime ? display::withTimePrefix(html, log_.stamps().viewPrefix()) : html;
     }
 
     display::ChatLog& log() { return log_; }
 
 private:
-    platform::Clock& clock_;
     const irc::OptionSwitches& options_;
     display::ChatLog log_;
 };

@@ -93,6 +93,12 @@ bool isFormattingCode(char16_t u)
            u == kItalicAlt.unicode() || u == kStrike.unicode() || u == kMonospace.unicode();
 }
 
+// A character logText copies as it is.
+bool isPlain(char16_t u)
+{
+    return u >= 32 && u != u'<' && u != u'&' && u != 127 && !text::breaksOrReorders(u);
+}
+
 bool isReservedDevice(const QString& base)
 {
     static const char* const names[] = {"con", "prn", "aux", "nul"};
@@ -115,12 +121,26 @@ QString timePrefix(const QTime& time)
     return u'[' + time.toString(QStringLiteral("HH:mm")) + QStringLiteral("] ");
 }
 
-QString withTimePrefix(const QString& html, const QTime& time)
+QString withTimePrefix(const QString& html, const QString& prefix)
 {
     const QString center = QStringLiteral("<center>");
     if (html.startsWith(center, Qt::CaseInsensitive))
-        return html.left(center.size()) + timePrefix(time) + html.mid(center.size());
-    return timePrefix(time) + html;
+        return html.left(center.size()) + prefix + html.mid(center.size());
+    return prefix + html;
+}
+
+void TimeStamps::refresh()
+{
+    const qint64 elapsed = clock_.elapsedMs();
+    if (valid_ && elapsed < validUntilMs_)
+        return;
+    const QDateTime now = clock_.now();
+    logStamp_ = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    logStampUtf8_ = logStamp_.toUtf8();
+    viewPrefix_ = timePrefix(now.time());
+    // Good until this second of the wall clock ends.
+    validUntilMs_ = elapsed + (1000 - now.time().msec());
+    valid_ = true;
 }
 
 QString logText(const QString& html)
@@ -177,10 +197,15 @@ QString logText(const QString& html)
             // CR, LF, tabs and the rest: the line stays one line.
             blank();
         } else {
-            out += c;
+            // Plain text comes in runs: copied a run at a time.
+            qsizetype end = i + 1;
+            while (end < html.size() && isPlain(html.at(end).unicode()))
+                ++end;
+            out += QStringView(html).mid(i, end - i);
+            i = end - 1;
         }
     }
-    return out.trimmed();
+    return std::move(out).trimmed();
 }
 
 QString logFileName(const QString& name)
@@ -222,7 +247,7 @@ QString logFileName(const QString& name)
 }
 
 ChatLog::ChatLog(platform::Clock& clock, QString folder, QObject* parent)
-    : QObject(parent), clock_(clock), folder_(std::move(folder)), timer_(clock.createTimer())
+    : QObject(parent), stamps_(clock), folder_(std::move(folder)), timer_(clock.createTimer())
 {
     timer_->setSingleShot(true);
     connect(timer_.get(), &platform::Timer::timeout, this, &ChatLog::flush);
@@ -249,13 +274,17 @@ void ChatLog::append(const QString& name, const QString& html)
         lastName_ = name;
         lastPath_ = pathFor(name);
     }
-    const QByteArray line =
-        (clock_.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + text).toUtf8() + '\n';
+    const QByteArray& stamp = stamps_.logStampUtf8();
+    const QByteArray body = text.toUtf8();
     auto it = std::find_if(pending_.begin(), pending_.end(), [this](const Pending& p) { return p.path == lastPath_; });
     if (it == pending_.end())
         it = pending_.insert(pending_.end(), Pending{lastPath_, {}});
-    it->bytes += line;
-    pendingBytes_ += line.size();
+    const qsizetype before = it->bytes.size();
+    it->bytes += stamp;
+    it->bytes += ' ';
+    it->bytes += body;
+    it->bytes += '\n';
+    pendingBytes_ += it->bytes.size() - before;
     if (pendingBytes_ >= kFlushBytes) {
         flush();
         return;

@@ -21,7 +21,42 @@ namespace quibra::display {
 QString timePrefix(const QTime& time);
 // `html` with that prefix; inside a leading "<center>" so a centred notice
 // keeps its time on its own line.
-QString withTimePrefix(const QString& html, const QTime& time);
+QString withTimePrefix(const QString& html, const QString& prefix);
+
+// The time as the logs and views write it. Reading and formatting the local
+// time costs more than the rest of a logged line, so the texts are made once
+// per second of it: the clock's monotonic count says when the next one begins.
+class TimeStamps {
+public:
+    explicit TimeStamps(platform::Clock& clock) : clock_(clock) {}
+    // "yyyy-MM-dd HH:mm:ss"
+    const QString& logStamp()
+    {
+        refresh();
+        return logStamp_;
+    }
+    const QByteArray& logStampUtf8()
+    {
+        refresh();
+        return logStampUtf8_;
+    }
+    // "[HH:MM] "
+    const QString& viewPrefix()
+    {
+        refresh();
+        return viewPrefix_;
+    }
+
+private:
+    void refresh();
+
+    platform::Clock& clock_;
+    bool valid_ = false;
+    qint64 validUntilMs_ = 0;
+    QString logStamp_;
+    QByteArray logStampUtf8_;
+    QString viewPrefix_;
+};
 
 // What the log keeps of a message as shown: tags, formatting codes and their
 // colour numbers gone, entities read, and line breaks, other control
@@ -54,6 +89,7 @@ public:
     // Writes every waiting line to its file now.
     void flush();
     qsizetype pendingBytes() const { return pendingBytes_; }
+    TimeStamps& stamps() { return stamps_; }
 
 signals:
     // A log file could not be written (told once per file); its lines are dropped.
@@ -65,7 +101,7 @@ private:
         QByteArray bytes;
     };
 
-    platform::Clock& clock_;
+    TimeStamps stamps_;
     QString folder_;
     std::unique_ptr<platform::Timer> timer_;
     std::vector<Pending> pending_;

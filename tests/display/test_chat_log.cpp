@@ -236,8 +236,34 @@ TEST(TimePrefix, MessagesStartWithTheHourAndMinute)
 {
     const QTime t(9, 5, 59);
     EXPECT_EQ(display::timePrefix(t), QStringLiteral("[09:05] "));
-    EXPECT_EQ(display::withTimePrefix(QStringLiteral("<b> ana :</B>  hola"), t),
+    EXPECT_EQ(display::withTimePrefix(QStringLiteral("<b> ana :</B>  hola"), display::timePrefix(t)),
               QStringLiteral("[09:05] <b> ana :</B>  hola"));
-    EXPECT_EQ(display::withTimePrefix(QStringLiteral("<CENTER>Desconectado</center>"), t),
+    EXPECT_EQ(display::withTimePrefix(QStringLiteral("<CENTER>Desconectado</center>"), display::timePrefix(t)),
               QStringLiteral("<CENTER>[09:05] Desconectado</center>"));
+}
+
+TEST(TimeStamps, FollowTheClockToTheSecond)
+{
+    test::FakeClock clock;
+    clock.setNow(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58, 900)));
+    display::TimeStamps stamps(clock);
+    struct Step {
+        qint64 advanceMs;
+        const char* log;
+        const char* view;
+    };
+    const Step steps[] = {
+        {0, "2024-12-31 23:59:58", "[23:59] "},
+        {99, "2024-12-31 23:59:58", "[23:59] "},
+        {1, "2024-12-31 23:59:59", "[23:59] "},
+        {999, "2024-12-31 23:59:59", "[23:59] "},
+        {1, "2025-01-01 00:00:00", "[00:00] "},
+        {61000, "2025-01-01 00:01:01", "[00:01] "},
+    };
+    for (const Step& s : steps) {
+        clock.advance(s.advanceMs);
+        SCOPED_TRACE(s.log);
+        EXPECT_EQ(stamps.logStamp(), QString::fromLatin1(s.log));
+        EXPECT_EQ(stamps.viewPrefix(), QString::fromLatin1(s.view));
+    }
 }
