@@ -24,8 +24,8 @@ void MainRoom::New_msg(const QString& html, bool mention)
 {
     const display::RenderSettings settings =
         conversations::chatRenderSettings(session_.options, session_.EmoticonBaseUrl, session_.PictureBaseUrl);
-    const QString shown =
-        host_.transcript().shown(conversations::mainViewLogName(session_.connection.CurrentChannel), html);
+    const QString shown = host_.transcript().shown(
+        [this] { return conversations::mainViewLogName(session_.connection.CurrentChannel); }, html);
     view_.execScript(display::roomViewStatement(shown, settings, display::ViewKind::Main), display::scriptLanguage());
     if (mention)
         view_.highlightLast();

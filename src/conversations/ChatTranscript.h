@@ -20,13 +20,15 @@ public:
     {
     }
 
-    // What the view of `window` (a room with its "#", or a nick) draws of `html`.
-    QString shown(const QString& window, const QString& html)
+    // What the view of a window draws of `html`; `window()` gives its name (a
+    // room with its "#", or a nick), asked only when the log needs it.
+    template <class WindowName>
+    QString shown(WindowName&& window, const QString& html)
     {
         if (!options_.ShowTime && !options_.SaveLogs)
             return html;
         if (options_.SaveLogs)
-            log_.append(window, html);
+            log_.append(window(), html);
         return options_.ShowTime ? display::withTimePrefix(html, log_.stamps().viewPrefix()) : html;
     }
 

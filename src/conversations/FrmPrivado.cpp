@@ -49,7 +49,7 @@ void FrmPrivado::New_msg(const QString& html)
     if (closed_)
         return;
     write(display::privateViewStatement(
-        host_.transcript().shown(nick(), html),
+        host_.transcript().shown([this] { return nick(); }, html),
         chatRenderSettings(host_.options(), host_.emoticonBaseUrl(), host_.pictureBaseUrl())));
 }
 

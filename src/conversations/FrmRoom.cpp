@@ -57,7 +57,7 @@ void FrmRoom::New_msg(const QString& html, bool mention)
 {
     if (closed_)
         return;
-    const QString shown = host_.transcript().shown(QStringLiteral("#") + roomName(), html);
+    const QString shown = host_.transcript().shown([this] { return QStringLiteral("#") + roomName(); }, html);
     view_->execScript(display::roomViewStatement(shown, renderSettings(), display::ViewKind::Room),
                       display::scriptLanguage());
     if (mention)
