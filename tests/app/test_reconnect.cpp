@@ -174,8 +174,9 @@ TEST_F(ReconnectWorld, EveryConnectionCommandOfTheUserEndsTheWaiting)
             connectAndJoin();
             socket.closeFromPeer();
             ASSERT_EQ(frm.reconnector().state(), Reconnector::State::Waiting);
-            if (attemptRunning)
+            if (attemptRunning) {
                 ASSERT_TRUE(connectsWithin(2000));
+            }
             const int calls = socket.connectCalls();
             c.run();
             EXPECT_EQ(frm.reconnector().state(), Reconnector::State::Idle);

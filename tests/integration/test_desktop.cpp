@@ -179,10 +179,11 @@ TEST_P(Typing, OnlyEnterSendsTheTypedLineToTheRoom)
 INSTANTIATE_TEST_SUITE_P(
     Desktop, Typing,
     ::testing::Values(TypingCase{"TextAndEnter", {{Keystroke::Type, "hola a todos"}}, "hola a todos"},
-                      // Tab stays in the box: on "Enviar" the blank would press it.
+                      // Tab stays in the box (on "Enviar" the blank would press it);
+                      // with no nick to complete it changes nothing.
                       TypingCase{"TabInTheMiddle",
-                                 {{Keystroke::Type, "hola an"}, {Keystroke::Key, "Tab"}, {Keystroke::Type, " a que tal"}},
-                                 "hola an a que tal"}),
+                                 {{Keystroke::Type, "hola xq"}, {Keystroke::Key, "Tab"}, {Keystroke::Type, " a que tal"}},
+                                 "hola xq a que tal"}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- title
