@@ -1,5 +1,7 @@
 #include "services/FrmMemoTool.h"
 
+#include "common/Text.h"
+
 #include "display/Notices.h"
 #include "services/ServiceNicks.h"
 
@@ -16,22 +18,10 @@ const QString kDash = QStringLiteral("-");
 // The memo view shows its end once the document is in.
 constexpr int kScrollToEnd = 99999;
 
-// The service pads with blanks only; other white space belongs to the text.
-QString trimBlanks(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
-
-std::optional<qlonglong> wholeNumber(const QString& text)
+std::optional<qlonglong> wholeNumber(const QString& number)
 {
     bool ok = false;
-    const qlonglong n = trimBlanks(text).toLongLong(&ok, 10);
+    const qlonglong n = text::trimSpaces(number).toLongLong(&ok, 10);
     if (!ok)
         return std::nullopt;
     return n;
@@ -41,7 +31,7 @@ std::optional<qlonglong> wholeNumber(const QString& text)
 // is padded to two characters and followed by a blank ("1  Pepito ...").
 std::optional<MemoEntry> cutEntry(const QString& piece)
 {
-    const QString e = trimBlanks(piece);
+    const QString e = text::trimSpaces(piece);
     const qsizetype numberEnd = e.indexOf(u' ');
     if (numberEnd < 0)
         return std::nullopt;
@@ -54,7 +44,7 @@ std::optional<MemoEntry> cutEntry(const QString& piece)
     const qsizetype aBlank = a.indexOf(u' ');
     if (aBlank < 0)
         return std::nullopt;
-    const QString b = trimBlanks(a.mid(aBlank + 1));
+    const QString b = text::trimSpaces(a.mid(aBlank + 1));
     const qsizetype senderEnd = b.indexOf(u' ');
     if (senderEnd <= 0)
         return std::nullopt;
