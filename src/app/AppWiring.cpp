@@ -26,6 +26,7 @@
 #include "ui/RoomWindowView.h"
 #include "ui/SplashView.h"
 #include "ui/Skin.h"
+#include "ui/TrayIcon.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -50,6 +51,8 @@ int runClient(int argc, char** argv)
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtSpanish);
     ui::applySkin(application);
+    // The client's mark on every window, in the task bar and in the tray.
+    QApplication::setWindowIcon(ui::TrayIcon::picture(false));
     // Rich text never falls back to opening a name it holds as a file.
     platform::qt::installResourceGuard();
 
@@ -132,6 +135,14 @@ int runClient(int argc, char** argv)
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
     ui::ContestadorView contestadorView(frmMain.contestador(), &window);
+    // Coming back to any of the client's windows is seeing what waited.
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &frmMain,
+                     [&notices = frmMain.desktopNotices()](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             notices.clientActivated();
+                     });
+    // The tray icon, where the desktop has a tray.
+    ui::TrayIcon tray(window, frmMain.desktopNotices());
     config::FrmOption frmOption(session.options);
     ui::OptionView optionView(frmOption, &window);
     window.setOptionsDialog([&frmOption] { frmOption.show(); });

@@ -18,10 +18,22 @@ void DesktopNotices::mention(const QString& nick, const QString& room, const QSt
 void DesktopNotices::notify(const QString& title, const QString& text, std::function<void()> bringUp)
 {
     // What is on screen in front of the user is seen already.
-    if (!notifier_ || !options_.DesktopNotifications || desktop_.isClientActive())
+    if (desktop_.isClientActive())
+        return;
+    setUnread(true);
+    if (!notifier_ || !options_.DesktopNotifications)
         return;
     notifier_->notify(display::plainMessage(title, kBodyChars), display::plainMessage(text, kBodyChars),
                       std::move(bringUp));
+}
+
+void DesktopNotices::setUnread(bool unread)
+{
+    if (unread_ == unread)
+        return;
+    unread_ = unread;
+    if (unreadListener_)
+        unreadListener_(unread);
 }
 
 }  // namespace quibra::app

@@ -1,7 +1,9 @@
 #pragma once
 // What reaches the desktop's notifications: a message naming us or a private
 // message, while none of the client's windows is in front and the option
-// allows it. The client's own sliding alerts are not this object's business.
+// allows it. The same messages leave the client "unread" until the user comes
+// back to it, which the tray shows. The client's own sliding alerts are not
+// this object's business.
 
 #include "irc/OptionSwitches.h"
 #include "platform/Desktop.h"
@@ -31,12 +33,23 @@ public:
     // A message naming us from `nick` in `room` (with its "#").
     void mention(const QString& nick, const QString& room, const QString& text, std::function<void()> bringUp);
 
+    // Whether a message naming us or a private message arrived while the
+    // client was behind other windows and the user has not come back since.
+    bool hasUnread() const { return unread_; }
+    // The user brought one of the client's windows to the front.
+    void clientActivated() { setUnread(false); }
+    // Told each time hasUnread() changes.
+    void setUnreadListener(std::function<void(bool)> listener) { unreadListener_ = std::move(listener); }
+
 private:
+    void setUnread(bool unread);
     void notify(const QString& title, const QString& text, std::function<void()> bringUp);
 
     const irc::OptionSwitches& options_;
     const platform::Desktop& desktop_;
     platform::Notifier* notifier_ = nullptr;
+    bool unread_ = false;
+    std::function<void(bool)> unreadListener_;
 };
 
 }  // namespace quibra::app

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace quibra;
 
 namespace {
@@ -96,6 +98,32 @@ TEST_F(NoticesFixture, NothingIsNotifiedWhileActiveWithTheOptionOffOrForOurOwnNi
     }
     // The highlight does not depend on the notifications.
     EXPECT_FALSE(view.highlighted.isEmpty());
+}
+
+TEST_F(NoticesFixture, WhatArrivesBehindOtherWindowsStaysUnreadUntilTheUserComesBack)
+{
+    std::vector<bool> told;
+    frm.desktopNotices().setUnreadListener([&told](bool unread) { told.push_back(unread); });
+
+    desktop.active = true;
+    receive(QStringLiteral(":ana!a@h PRIVMSG Pepe[x] :hola\r\n"));
+    EXPECT_FALSE(frm.desktopNotices().hasUnread()) << "seen on screen already";
+
+    desktop.active = false;
+    receive(QStringLiteral(":ana!a@h PRIVMSG #sala :hola a todos\r\n"));
+    EXPECT_FALSE(frm.desktopNotices().hasUnread()) << "a room message not naming us is not waiting for the user";
+
+    // The option turns off the desktop's notifications, not the tray's mark.
+    session.options.DesktopNotifications = false;
+    receive(QStringLiteral(":ana!a@h PRIVMSG #sala :hola pepe[x]\r\n"
+                           ":luis!a@h PRIVMSG Pepe[x] :oye\r\n"));
+    EXPECT_TRUE(frm.desktopNotices().hasUnread());
+    EXPECT_TRUE(notifier.shown.empty());
+
+    frm.desktopNotices().clientActivated();
+    EXPECT_FALSE(frm.desktopNotices().hasUnread());
+    frm.desktopNotices().clientActivated();
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "told once per change";
 }
 
 TEST_F(NoticesFixture, TheOptionIsKeptInTheSettingsFileOnlyWhenOff)

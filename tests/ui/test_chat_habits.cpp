@@ -17,12 +17,14 @@
 #include "ui/MessageInput.h"
 #include "ui/PrivateWindowView.h"
 #include "ui/RoomWindowView.h"
+#include "ui/TrayIcon.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -323,6 +325,36 @@ TEST_F(MainWindowFixture, CtrlPlusAndMinusSizeTheChatText)
 {
     say(QStringLiteral("hola a todos"));
     checkZoom(box(), chat(), [this] { say(QStringLiteral("otro mensaje")); });
+}
+
+TEST_F(MainWindowFixture, TheTrayShowsAndHidesTheWindowMarksUnreadAndQuitsThroughTheConfirmation)
+{
+    ui::TrayIcon tray(window, frm.desktopNotices());
+    EXPECT_FALSE(tray.unreadShown());
+    EXPECT_NE(ui::TrayIcon::picture(true).pixmap(32).toImage(), ui::TrayIcon::picture(false).pixmap(32).toImage());
+
+    tray.toggleWindow();
+    EXPECT_FALSE(window.isVisible());
+    desktop.active = false;
+    socket.deliver(":ana!a@h PRIVMSG pepe :hola\r\n");
+    EXPECT_TRUE(tray.unreadShown()) << "a private message while the window is away";
+    emit tray.menu()->aboutToShow();
+    EXPECT_EQ(tray.menu()->actions().first()->text(), QStringLiteral("Mostrar"));
+
+    tray.toggleWindow();
+    EXPECT_TRUE(window.isVisible());
+    frm.desktopNotices().clientActivated();
+    EXPECT_FALSE(tray.unreadShown());
+    emit tray.menu()->aboutToShow();
+    EXPECT_EQ(tray.menu()->actions().first()->text(), QStringLiteral("Ocultar"));
+
+    // "Cerrar" from a hidden window brings it up and asks like the window's own "Cerrar".
+    window.hide();
+    dialogs.holdBoxes = true;
+    tray.quit();
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(dialogs.boxes.size(), 1);
+    EXPECT_EQ(dialogs.boxes.first().title, QStringLiteral("Confirma Por Favor"));
 }
 
 // --- A room window -----------------------------------------------------------
