@@ -134,6 +134,8 @@ ChatFindBar::ChatFindBar(QTextEdit* view) : QFrame(view), view_(view)
     text_->setObjectName(QStringLiteral("findText"));
     text_->setPlaceholderText(QStringLiteral("Buscar en el chat"));
     text_->setClearButtonEnabled(true);
+    // Room for a word or two even when the main window's chat is narrow.
+    text_->setMinimumWidth(120);
     text_->installEventFilter(this);
 
     auto button = [](const QString& text, const QString& name, const QString& tip) {
@@ -144,10 +146,10 @@ ChatFindBar::ChatFindBar(QTextEdit* view) : QFrame(view), view_(view)
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    previous_ = button(QStringLiteral("Anterior"), QStringLiteral("findPrevious"), QStringLiteral("Anterior (Mayús+Intro)"));
-    next_ = button(QStringLiteral("Siguiente"), QStringLiteral("findNext"), QStringLiteral("Siguiente (Intro)"));
+    previous_ = button(QStringLiteral("\u25b2"), QStringLiteral("findPrevious"), QStringLiteral("Anterior (Mayús+Intro)"));
+    next_ = button(QStringLiteral("\u25bc"), QStringLiteral("findNext"), QStringLiteral("Siguiente (Intro)"));
     close_ = button(QStringLiteral("\u2715"), QStringLiteral("findClose"), QStringLiteral("Cerrar (Esc)"));
-    case_ = new QCheckBox(QStringLiteral("Mayúsculas"));
+    case_ = new QCheckBox(QStringLiteral("Aa"));
     case_->setObjectName(QStringLiteral("findCase"));
     case_->setToolTip(QStringLiteral("Distinguir mayúsculas y minúsculas"));
     case_->setFocusPolicy(Qt::NoFocus);

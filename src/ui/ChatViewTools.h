@@ -52,7 +52,7 @@ private:
     int wheelDelta_ = 0;  // eighths of a degree not yet turned into a step
 };
 
-// The bar itself: the text to find, "Anterior", "Siguiente", the letter case
+// The bar itself: the text to find, previous and next (arrows), the letter case
 // and a close button. Enter finds the next, Shift+Enter the previous, Esc closes.
 class ChatFindBar : public QFrame {
     Q_OBJECT
