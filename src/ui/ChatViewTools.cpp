@@ -51,7 +51,8 @@ ChatViewTools::ChatViewTools(QTextEdit* view) : QObject(view), view_(view)
     bar_ = new ChatFindBar(view_);
     bar_->hide();
     view_->installEventFilter(this);
-    view_->viewport()->installEventFilter(this);
+    viewport_ = view_->viewport();
+    viewport_->installEventFilter(this);
 
     // The view's window: the keys work while the message box has the focus.
     auto shortcut = [this](const QKeySequence& keys, auto action) {
@@ -103,9 +104,11 @@ void ChatViewTools::placeBar()
 
 bool ChatViewTools::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_ && event->type() == QEvent::Resize && bar_->isVisible()) {
+    // The view's own parts are not asked for here: while the view is being
+    // destroyed its viewport still sends events, and the view is no longer a text edit.
+    if (event->type() == QEvent::Resize && watched == view_ && bar_->isVisible()) {
         placeBar();
-    } else if (watched == view_->viewport() && event->type() == QEvent::Wheel) {
+    } else if (event->type() == QEvent::Wheel && watched == viewport_) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             // Our own steps, in place of the view's unbounded zoom.

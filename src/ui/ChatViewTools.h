@@ -45,6 +45,7 @@ private:
     void placeBar();
 
     QTextEdit* view_;
+    QWidget* viewport_ = nullptr;
     ChatFindBar* bar_ = nullptr;
     qreal basePointSize_ = 0;  // the view's size at zoom 0 (pixels when it has no point size)
     bool basePixels_ = false;
