@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace quibra::app {
 
@@ -134,7 +135,17 @@ int runClient(int argc, char** argv)
     frmMain.Form_Load();
     ui::MainWindowView window(frmMain, mainView.widget());
     dialogs.setParentWidget(&window);
-    ui::ContestadorView contestadorView(frmMain.contestador(), &window);
+    // The answering machine's window is made the first time it is asked for.
+    std::unique_ptr<ui::ContestadorView> contestadorView;
+    QObject::connect(&frmMain.contestador(), &conversations::Contestador::showRequested, &window,
+                     [&contestadorView, &contestador = frmMain.contestador(), &window] {
+                         if (contestadorView)
+                             return;
+                         contestadorView = std::make_unique<ui::ContestadorView>(contestador, &window);
+                         contestadorView->show();
+                         contestadorView->raise();
+                         contestadorView->activateWindow();
+                     });
     // Coming back to any of the client's windows is seeing what waited.
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &frmMain,
                      [&notices = frmMain.desktopNotices()](Qt::ApplicationState state) {
@@ -144,7 +155,12 @@ int runClient(int argc, char** argv)
     // The tray icon, where the desktop has a tray.
     ui::TrayIcon tray(window, frmMain.desktopNotices());
     config::FrmOption frmOption(session.options);
-    ui::OptionView optionView(frmOption, &window);
+    // The options dialog too; made while the logic is visible, it shows itself.
+    std::unique_ptr<ui::OptionView> optionView;
+    QObject::connect(&frmOption, &config::FrmOption::visibleChanged, &window, [&optionView, &frmOption, &window] {
+        if (!optionView && frmOption.isVisible())
+            optionView = std::make_unique<ui::OptionView>(frmOption, &window);
+    });
     window.setOptionsDialog([&frmOption] { frmOption.show(); });
     QObject::connect(&frmOption, &config::FrmOption::changed, &frmMain, &FrmMain::optionsChanged);
     // The options dialog's volume slider and the media volume bar follow each other.
@@ -197,7 +213,7 @@ int runClient(int argc, char** argv)
     const int code = QApplication::exec();
     // Windows made on the way (rooms, privates, alerts) go before the logic
     // objects they draw, which end with this function.
-    const QList<QWidget*> kept = {&window, &splashView, &optionView, &contestadorView};
+    const QList<QWidget*> kept = {&window, &splashView, optionView.get(), contestadorView.get()};
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!kept.contains(w) && !w->parentWidget())
             delete w;

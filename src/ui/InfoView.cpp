@@ -21,11 +21,14 @@ InfoView::InfoView(app::RoomListMenu& logic, QWidget* parent)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(box_);
     setFixedSize(340, 160);
-    connect(&logic, &app::RoomListMenu::informationRequested, this, [this] {
-        refresh();
-        show();
-        raise();
-    });
+    connect(&logic, &app::RoomListMenu::informationRequested, this, &InfoView::bringUp);
+}
+
+void InfoView::bringUp()
+{
+    refresh();
+    show();
+    raise();
 }
 
 void InfoView::refresh()

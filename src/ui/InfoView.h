@@ -17,6 +17,8 @@ public:
     explicit InfoView(app::RoomListMenu& logic, QWidget* parent = nullptr);
 
     QPlainTextEdit* textBox() const { return box_; }
+    // What the logic's request for the room's information does.
+    void bringUp();
 
 private:
     void refresh();

@@ -85,12 +85,21 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     });
     connect(&logic_, &FrmMain::boxesChanged, this, &MainWindowView::refreshBoxes);
     connect(&logic_.nickBar(), &app::NickBar::shownChanged, this, &MainWindowView::refreshNickBar);
-    registrador_ = new RegistradorView(logic_.registrador(), this);
-    identifica_ = new IdentificaView(logic_.identifica(), this);
     connect(&logic_, &FrmMain::panelsChanged, this, &MainWindowView::refreshPanels);
-    whois_ = new WhoisDialog(logic_.frmWhois(), this);
-    operador_ = new OperadorView(logic_.operador(), this);
-    info_ = new InfoView(logic_.roomListMenu(), this);
+    // A dialog made by this request missed it: it is shown here. Once made,
+    // each answers its requests itself.
+    connect(&logic_.frmWhois(), &services::FrmWhois::showRequested, this, [this] {
+        if (!whois_)
+            whoisDialog()->bringUp();
+    });
+    connect(&logic_.operador(), &services::FrmOperador::showRequested, this, [this] {
+        if (!operador_)
+            operadorView()->bringUp();
+    });
+    connect(&logic_.roomListMenu(), &app::RoomListMenu::informationRequested, this, [this] {
+        if (!info_)
+            infoView()->bringUp();
+    });
     connect(&logic_.mainRoom(), &app::MainRoom::captionChanged, this,
             [this] { setWindowTitle(logic_.mainRoom().caption()); });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
@@ -111,6 +120,41 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     refreshBoxes();
     refreshPanels();
     composer_->messageBox()->setFocus();
+}
+
+RegistradorView* MainWindowView::registradorView()
+{
+    if (!registrador_)
+        registrador_ = new RegistradorView(logic_.registrador(), this);
+    return registrador_;
+}
+
+IdentificaView* MainWindowView::identificaView()
+{
+    if (!identifica_)
+        identifica_ = new IdentificaView(logic_.identifica(), this);
+    return identifica_;
+}
+
+WhoisDialog* MainWindowView::whoisDialog()
+{
+    if (!whois_)
+        whois_ = new WhoisDialog(logic_.frmWhois(), this);
+    return whois_;
+}
+
+OperadorView* MainWindowView::operadorView()
+{
+    if (!operador_)
+        operador_ = new OperadorView(logic_.operador(), this);
+    return operador_;
+}
+
+InfoView* MainWindowView::infoView()
+{
+    if (!info_)
+        info_ = new InfoView(logic_.roomListMenu(), this);
+    return info_;
 }
 
 void MainWindowView::focusMessageBox()
@@ -150,7 +194,7 @@ void MainWindowView::buildMenus()
         logic_.favoritos().show();
     });
     connect(archivo->addAction(QStringLiteral("Identificacion fundador")), &QAction::triggered, this,
-            [this] { identifica_->showLoaded(); });
+            [this] { identificaView()->showLoaded(); });
     archivo->addSeparator();
     connect(archivo->addAction(QStringLiteral("Reconectar Canal")), &QAction::triggered, this, [this] { logic_.menu().reconnectChannel(); });
     connect(archivo->addAction(QStringLiteral("Desconectar Canal")), &QAction::triggered, this, [this] { logic_.menu().disconnectChannel(); });
@@ -217,7 +261,7 @@ void MainWindowView::buildMenus()
         } else if (caption == QStringLiteral("Opera Sala"))
             connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { logic_.operador().show(); });
         else if (caption == QStringLiteral("Registro"))
-            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { registrador_->showLoaded(); });
+            connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { registradorView()->showLoaded(); });
         else if (caption == QStringLiteral("Ir a Sala"))
             connect(herramientas->addAction(caption), &QAction::triggered, this, [this] { logic_.menu().goToRoom(); });
         else if (caption == QStringLiteral("Opciones"))

@@ -41,14 +41,15 @@ public:
     // The nick-change bar's buttons ("Cambiar", "Cancelar").
     QPushButton* nickChangeButton() const { return cmdCambiar_; }
     QPushButton* nickCancelButton() const { return cmdCancelar_; }
-    RegistradorView* registradorView() const { return registrador_; }
-    IdentificaView* identificaView() const { return identifica_; }
+    // The service dialogs are made the first time they are shown or asked for.
+    RegistradorView* registradorView();
+    IdentificaView* identificaView();
     QWidget* chatView() const { return chatView_; }
     UserListView* userList() const { return users_; }
     RoomListPanel* roomList() const { return rooms_; }
-    WhoisDialog* whoisDialog() const { return whois_; }
-    OperadorView* operadorView() const { return operador_; }
-    InfoView* infoView() const { return info_; }
+    WhoisDialog* whoisDialog();
+    OperadorView* operadorView();
+    InfoView* infoView();
     QStackedWidget* leftStack() const { return left_; }
     QStackedWidget* rightStack() const { return right_; }
     ComposerBar* composerBar() const { return composer_; }

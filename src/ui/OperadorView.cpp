@@ -151,15 +151,18 @@ OperadorView::OperadorView(FrmOperador& logic, QWidget* parent)
     });
 
     connect(&logic, &FrmOperador::changed, this, &OperadorView::refresh);
-    connect(&logic, &FrmOperador::showRequested, this, [this] {
-        refresh();
-        show();
-        raise();
-        activateWindow();
-    });
+    connect(&logic, &FrmOperador::showRequested, this, &OperadorView::bringUp);
     connect(&logic, &FrmOperador::closeRequested, this, &QWidget::hide);
     refresh();
     setFixedSize(sizeHint().expandedTo(QSize(400, 0)));
+}
+
+void OperadorView::bringUp()
+{
+    refresh();
+    show();
+    raise();
+    activateWindow();
 }
 
 void OperadorView::refresh()

@@ -30,6 +30,8 @@ public:
     QPushButton* removeOperatorButton() const { return remover1_; }
     QPushButton* removeBanButton() const { return remover2_; }
     QPushButton* inviteButton() const { return invitar_; }
+    // What the logic's request to show does.
+    void bringUp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -48,12 +48,15 @@ WhoisDialog::WhoisDialog(services::FrmWhois& logic, QWidget* parent)
             logic_->List1_Click(list1_->row(item));
     });
     connect(&logic, &services::FrmWhois::changed, this, &WhoisDialog::refresh);
-    connect(&logic, &services::FrmWhois::showRequested, this, [this] {
-        show();
-        raise();
-    });
+    connect(&logic, &services::FrmWhois::showRequested, this, &WhoisDialog::bringUp);
     refresh();
     setFixedSize(360, 300);
+}
+
+void WhoisDialog::bringUp()
+{
+    show();
+    raise();
 }
 
 void WhoisDialog::refresh()

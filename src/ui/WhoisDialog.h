@@ -20,6 +20,8 @@ public:
     QString realName() const;
     QStringList rooms() const;
     QListWidget* roomList() const { return list1_; }
+    // What the logic's request to show does.
+    void bringUp();
 
 private:
     void refresh();

@@ -203,6 +203,34 @@ TEST_F(Desktop, TheWindowTitleIsTheCaptionAloneAndFollowsTheUserCount)
     EXPECT_EQ(desktop_->textProperty(main_.id, QStringLiteral("WM_NAME")), caption(3)) << seen();
 }
 
+// The options and the answering machine's windows are made on their first
+// opening from the menu: each opens then, closes, and opens again.
+TEST_F(Desktop, OptionsAndAnsweringMachineOpenFromTheMenuTheFirstAndSecondTime)
+{
+    startAlone(DesktopSession::WindowManager::None);
+    if (HasFatalFailure())
+        return;
+    struct Case {
+        const char* title;
+        const char* keys;  // from "Herramientas", open with Alt+H
+    };
+    for (const Case& c : {Case{"Opciones", "Return"}, Case{"Contestadora", "Down Down Down Return"}}) {
+        const QString title = QString::fromLatin1(c.title);
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(testing::Message() << c.title << ", opening " << round);
+            ASSERT_TRUE(desktop_->focusWindow(main_.id)) << desktop_->lastToolError().toStdString() << seen();
+            ASSERT_TRUE(desktop_->key(QStringLiteral("alt+h")));
+            ASSERT_TRUE(desktop_->key(QString::fromLatin1(c.keys)));
+            const DesktopSession::Window window = desktop_->waitForWindow(title, 5000);
+            ASSERT_FALSE(window.id.isEmpty()) << seen();
+            ASSERT_TRUE(desktop_->focusWindow(window.id)) << desktop_->lastToolError().toStdString() << seen();
+            ASSERT_TRUE(desktop_->key(QStringLiteral("Escape")));
+            EXPECT_TRUE(test::waitFor([&] { return desktop_->windowsTitled(title).isEmpty(); })) << seen();
+        }
+    }
+    EXPECT_TRUE(desktop_->programRunning()) << seen();
+}
+
 // ---------------------------------------------------------------- closing
 
 enum class CloseBy { Menu, WindowManager };

@@ -211,6 +211,49 @@ TEST_F(OperatorWindowFixture, AClickOnARoomOfTheWhoisWindowJoinsIt)
     EXPECT_EQ(sent(), QStringList{QStringLiteral("JOIN #musica")});
 }
 
+// The service windows are made on their first request: that request shows
+// the window, a later one shows the same window again with what is new.
+TEST_F(OperatorWindowFixture, EachServiceWindowOpensOnItsFirstRequestAndAgainAfterClosing)
+{
+    EXPECT_TRUE(window.findChildren<ui::WhoisDialog*>().isEmpty());
+    EXPECT_TRUE(window.findChildren<ui::OperadorView*>().isEmpty());
+    EXPECT_TRUE(window.findChildren<ui::InfoView*>().isEmpty());
+
+    for (const char* nick : {"ana", "luis"}) {
+        SCOPED_TRACE(nick);
+        const QByteArray n(nick);
+        receive(":irc.test 311 pepe " + n + " ~" + n + " " + n + ".virtual * :X\r\n"
+                ":irc.test 319 pepe " + n + " :#" + n + "\r\n:irc.test 318 pepe " + n + " :End of WHOIS list\r\n");
+        ASSERT_EQ(window.findChildren<ui::WhoisDialog*>().size(), 1);
+        ui::WhoisDialog* whois = window.whoisDialog();
+        EXPECT_TRUE(whois->isVisible());
+        EXPECT_EQ(whois->rooms(), QStringList{QString::fromLatin1(nick)});
+        whois->close();
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frm.operador().show();
+        ASSERT_EQ(window.findChildren<ui::OperadorView*>().size(), 1);
+        EXPECT_TRUE(window.operadorView()->isVisible());
+        EXPECT_EQ(window.operadorView()->roomBox()->text(), frm.operador().Text3());
+        frm.operador().close();
+        EXPECT_FALSE(window.operadorView()->isVisible());
+    }
+
+    for (const QString& room : {QStringLiteral("musica"), QStringLiteral("charla")}) {
+        SCOPED_TRACE(room.toStdString());
+        frm.roomListMenu().released(room, room + QStringLiteral(" y mas"), true);
+        frm.roomListMenu().informacion();
+        ASSERT_EQ(window.findChildren<ui::InfoView*>().size(), 1);
+        ui::InfoView* info = window.infoView();
+        EXPECT_TRUE(info->isVisible());
+        EXPECT_EQ(info->windowTitle(), QStringLiteral("Sala : ") + room);
+        EXPECT_EQ(info->textBox()->toPlainText(), room + QStringLiteral(" y mas"));
+        info->close();
+    }
+}
+
 TEST_F(OperatorWindowFixture, TheRoomListPopupAndDoubleClick)
 {
     frm.menu().showRoomsPanel();

@@ -122,11 +122,21 @@ bool looksLikeSvg(const QByteArray& data)
 }  // namespace
 
 NetworkImageStore::NetworkImageStore(const QString& cacheFolder, QObject* parent)
-    : ImageStore(parent), network_(new QNetworkAccessManager(this))
+    : ImageStore(parent), cacheFolder_(cacheFolder)
 {
     registerBundledImages();
+    setAllowedFolders({kBundledScheme + QLatin1Char(':') + kBundledEmoticons,
+                       kBundledScheme + QLatin1Char(':') + kBundledPictures});
+}
 
-    QString folder = cacheFolder;
+// Made on the first picture from the network: the bundled ones and a chat
+// without pictures never need Qt's network access.
+QNetworkAccessManager* NetworkImageStore::network()
+{
+    if (network_)
+        return network_;
+    network_ = new QNetworkAccessManager(this);
+    QString folder = cacheFolder_;
     if (folder.isEmpty()) {
         const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         if (!base.isEmpty())
@@ -140,9 +150,7 @@ NetworkImageStore::NetworkImageStore(const QString& cacheFolder, QObject* parent
     }
     // Redirects are checked one by one against the allowed folders.
     network_->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-
-    setAllowedFolders({kBundledScheme + QLatin1Char(':') + kBundledEmoticons,
-                       kBundledScheme + QLatin1Char(':') + kBundledPictures});
+    return network_;
 }
 
 NetworkImageStore::~NetworkImageStore()
@@ -290,7 +298,7 @@ void NetworkImageStore::fetchNetwork(const QUrl& key)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
 
-    QNetworkReply* reply = network_->get(request);
+    QNetworkReply* reply = network()->get(request);
     entries_[key].reply = reply;
 
     // One deadline for the whole fetch: a server that trickles bytes forever
@@ -342,7 +350,7 @@ void NetworkImageStore::keepOnDisk(QNetworkReply* reply)
     // Image folders seldom say how long their files stay valid, and without
     // that the disk copy would never be used again. Keep such copies fresh
     // for a while; a server's own expiry or "no-store" still wins.
-    QAbstractNetworkCache* cache = network_->cache();
+    QAbstractNetworkCache* cache = network()->cache();
     if (!cache || reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
         return;
     QNetworkCacheMetaData meta = cache->metaData(reply->url());

@@ -68,7 +68,9 @@ private:
     void fail(const QUrl& key);
     void announceReady(const QUrl& key);
     void announceFrame(const QUrl& key);
+    QNetworkAccessManager* network();
 
+    QString cacheFolder_;
     QNetworkAccessManager* network_ = nullptr;
     QList<Folder> folders_;
     QHash<QUrl, Entry> entries_;

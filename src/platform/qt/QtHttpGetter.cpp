@@ -10,7 +10,7 @@
 
 namespace quibra::platform::qt {
 
-QtHttpGetter::QtHttpGetter(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {}
+QtHttpGetter::QtHttpGetter(QObject* parent) : QObject(parent) {}
 
 QtHttpGetter::~QtHttpGetter() = default;
 
@@ -37,6 +37,9 @@ void QtHttpGetter::get(const QUrl& url, qint64 maxBytes, QObject* context,
     request.setMaximumRedirectsAllowed(5);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(kTimeoutMs);
+    // Made on the first fetch: most runs never fetch anything.
+    if (!network_)
+        network_ = new QNetworkAccessManager(this);
     QNetworkReply* reply = network_->get(request);
 
     struct State {

@@ -21,7 +21,7 @@ public:
              std::function<void(const HttpAnswer&)> done) override;
 
 private:
-    QNetworkAccessManager* network_;
+    QNetworkAccessManager* network_ = nullptr;
 };
 
 }  // namespace quibra::platform::qt

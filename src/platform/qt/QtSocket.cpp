@@ -3,34 +3,45 @@
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QSslConfiguration>
+#include <QSslSocket>
+
+#include <utility>
 
 namespace quibra::platform::qt {
 
 QtSocket::QtSocket(QObject* parent) : Socket(parent)
 {
-    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    adopt(new QTcpSocket(this));
+}
+
+void QtSocket::adopt(QTcpSocket* socket)
+{
+    socket_ = socket;
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // A flood waits in the kernel, not in our memory, until we are ready for it.
-    socket_.setReadBufferSize(1 << 20);
-    connect(&socket_, &QSslSocket::connected, this, [this] {
+    socket_->setReadBufferSize(1 << 20);
+    connect(socket_, &QTcpSocket::connected, this, [this] {
         if (!tls_)
             emit connected();
     });
-    // Over TLS nothing is said before the server proved who it is.
-    connect(&socket_, &QSslSocket::encrypted, this, &Socket::connected);
-    connect(&socket_, &QSslSocket::readyRead, this, &Socket::readyRead);
-    connect(&socket_, &QSslSocket::sslErrors, this, &QtSocket::onSslErrors);
-    connect(&socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    connect(socket_, &QTcpSocket::readyRead, this, &Socket::readyRead);
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (closing_ || refused_)
             return;
         // The peer closing is its own event, not an error.
         if (error == QAbstractSocket::RemoteHostClosedError)
             return;
-        emit errorOccurred(errorText(error, socket_.errorString()));
+        emit errorOccurred(errorText(error, socket_->errorString()));
     });
-    connect(&socket_, &QSslSocket::disconnected, this, [this] {
+    connect(socket_, &QTcpSocket::disconnected, this, [this] {
         if (!closing_ && !refused_)
             emit closedByPeer();
     });
+    if (auto* tls = qobject_cast<QSslSocket*>(socket_)) {
+        // Over TLS nothing is said before the server proved who it is.
+        connect(tls, &QSslSocket::encrypted, this, &Socket::connected);
+        connect(tls, &QSslSocket::sslErrors, this, &QtSocket::onSslErrors);
+    }
 }
 
 bool QtSocket::connectToHost(const QString& host, quint16 port)
@@ -42,14 +53,25 @@ bool QtSocket::connectToHost(const QString& host, quint16 port)
     refused_ = false;
     tls_ = false;
     pinned_.clear();
-    socket_.connectToHost(host, port);
-    return socket_.state() != QAbstractSocket::UnconnectedState;
+    socket_->connectToHost(host, port);
+    return socket_->state() != QAbstractSocket::UnconnectedState;
 }
 
 bool QtSocket::connectToHostEncrypted(const QString& host, quint16 port, const QString& pinnedFingerprint)
 {
     if (host.isEmpty() || !QSslSocket::supportsSsl())
         return false;
+    auto* tls = qobject_cast<QSslSocket*>(socket_);
+    if (!tls) {
+        // The plain socket goes quietly; it may be the sender of the signal
+        // being handled, so it is deleted later.
+        QTcpSocket* plain = std::exchange(socket_, nullptr);
+        plain->disconnect(this);
+        plain->abort();
+        plain->deleteLater();
+        tls = new QSslSocket(this);
+        adopt(tls);
+    }
     ++attempt_;
     closing_ = false;
     refused_ = false;
@@ -58,24 +80,27 @@ bool QtSocket::connectToHostEncrypted(const QString& host, quint16 port, const Q
     // Certificate authorities added to the defaults since the last attempt count.
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    socket_.setSslConfiguration(config);
-    socket_.connectToHostEncrypted(host, port);
-    return socket_.state() != QAbstractSocket::UnconnectedState;
+    tls->setSslConfiguration(config);
+    tls->connectToHostEncrypted(host, port);
+    return tls->state() != QAbstractSocket::UnconnectedState;
 }
 
 void QtSocket::onSslErrors(const QList<QSslError>& errors)
 {
-    QSslCertificate peer = socket_.peerCertificate();
+    auto* tls = qobject_cast<QSslSocket*>(socket_);
+    if (!tls)
+        return;
+    QSslCertificate peer = tls->peerCertificate();
     if (peer.isNull() && !errors.isEmpty())
         peer = errors.first().certificate();
     const QString print = peer.isNull() ? QString() : fingerprint(peer);
     if (!print.isEmpty() && print == pinned_) {
         // The user trusted exactly this certificate for this server.
-        socket_.ignoreSslErrors(errors);
+        tls->ignoreSslErrors(errors);
         return;
     }
     refused_ = true;
-    const QString reasons = describe(errors, socket_.peerName());
+    const QString reasons = describe(errors, tls->peerName());
     // Told once the handshake has unwound, so a handler may reconnect at once;
     // unless the attempt was given up meanwhile.
     const quint64 attempt = attempt_;
@@ -85,7 +110,7 @@ void QtSocket::onSslErrors(const QList<QSslError>& errors)
             if (attempt != attempt_)
                 return;
             closing_ = true;
-            socket_.abort();
+            socket_->abort();
             closing_ = false;
             emit certificateRejected(reasons, print);
         },
@@ -176,30 +201,33 @@ void QtSocket::close()
 {
     ++attempt_;
     closing_ = true;
-    socket_.abort();
+    socket_->abort();
     closing_ = false;
 }
 
 bool QtSocket::write(const QByteArray& bytes)
 {
-    if (socket_.state() != QAbstractSocket::ConnectedState)
+    if (socket_->state() != QAbstractSocket::ConnectedState)
         return false;
-    return socket_.write(bytes) == bytes.size();
+    return socket_->write(bytes) == bytes.size();
 }
 
 QByteArray QtSocket::readAll()
 {
-    return socket_.readAll();
+    return socket_->readAll();
 }
 
 bool QtSocket::isConnected() const
 {
-    return socket_.state() == QAbstractSocket::ConnectedState && (!tls_ || socket_.isEncrypted());
+    if (socket_->state() != QAbstractSocket::ConnectedState)
+        return false;
+    const auto* tls = qobject_cast<const QSslSocket*>(socket_);
+    return !tls_ || (tls && tls->isEncrypted());
 }
 
 QString QtSocket::localAddress() const
 {
-    QHostAddress address = socket_.localAddress();
+    QHostAddress address = socket_->localAddress();
     bool ok = false;
     const QHostAddress v4(address.toIPv4Address(&ok));
     return ok ? v4.toString() : address.toString();

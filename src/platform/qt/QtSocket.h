@@ -2,7 +2,10 @@
 
 #include "platform/Socket.h"
 
-#include <QSslSocket>
+#include <QSslError>
+#include <QTcpSocket>
+
+class QSslCertificate;
 
 namespace quibra::platform::qt {
 
@@ -16,8 +19,8 @@ public:
     void close() override;
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override;
-    qint64 bytesAvailable() const override { return socket_.bytesAvailable(); }
-    qint64 bytesToWrite() const override { return socket_.bytesToWrite(); }
+    qint64 bytesAvailable() const override { return socket_->bytesAvailable(); }
+    qint64 bytesToWrite() const override { return socket_->bytesToWrite(); }
     bool isConnected() const override;
     QString localAddress() const override;
 
@@ -31,8 +34,12 @@ public:
 
 private:
     void onSslErrors(const QList<QSslError>& errors);
+    void adopt(QTcpSocket* socket);
 
-    QSslSocket socket_;
+    // A plain socket until the first TLS connection: making a TLS socket
+    // loads the TLS library, which a plain chat never needs. From then on
+    // the TLS socket serves both kinds.
+    QTcpSocket* socket_ = nullptr;
     bool closing_ = false;
     bool tls_ = false;
     QString pinned_;
