@@ -830,6 +830,40 @@ TEST(CompactSource, GivesBackExactlyWhatWasKept)
     EXPECT_EQ(kept.text(), QStringLiteral("otra"));
 }
 
+// The kept source lives in a temporary file: a long session costs next to no
+// memory, the text comes back exactly (also when no file can be written and
+// chunks are compressed instead), and no file outlives the source.
+TEST(CompactSource, KeepsTheTextOutOfMemoryAndLeavesNoFileBehind)
+{
+    const QStringList pattern{QStringLiteral("quibra-view-*")};
+    const auto leftFiles = [&] { return QDir(QDir::tempPath()).entryList(pattern, QDir::Files).size(); };
+    const qsizetype filesBefore = leftFiles();
+    for (const bool fileAllowed : {true, false}) {
+        SCOPED_TRACE(fileAllowed ? "in a file" : "compressed in memory");
+        QRandomGenerator rng(11);
+        QString plain;
+        {
+            platform::qt::CompactSource kept;
+            kept.setFileAllowed(fileAllowed);
+            while (plain.size() < 2000000) {
+                QString piece = QStringLiteral("<b> usuario%1 :</B> canci\u00f3n \U0001F600 ").arg(rng.bounded(100)) +
+                                QString::number(rng.generate64(), 36);
+                if (rng.bounded(500) == 0)
+                    piece += QChar(char16_t(0xD800));  // a lone surrogate now and then
+                kept.append(piece);
+                plain += piece;
+            }
+            EXPECT_LT(kept.memoryBytes(), fileAllowed ? 300000 : 1000000);
+            EXPECT_TRUE(kept.text() == plain);
+            kept.assign(QStringLiteral("limpio"));
+            kept.append(u" y mas");
+            EXPECT_EQ(kept.text(), QStringLiteral("limpio y mas"));
+            EXPECT_LE(leftFiles(), filesBefore + 1);
+        }
+        EXPECT_EQ(leftFiles(), filesBefore);
+    }
+}
+
 TEST(CompactSource, ChatTextTakesAFractionOfItsSize)
 {
     platform::qt::CompactSource kept;
