@@ -35,6 +35,11 @@ namespace {
 constexpr qsizetype kChunkChars = 64 * 1024;
 constexpr int kCompressionLevel = 4;
 
+// Appends between two flushes that make a flood, and how much longer the
+// gap between flushes is while one lasts.
+constexpr int kFloodAppends = 200;
+constexpr qint64 kFloodGapFactor = 3;
+
 }  // namespace
 
 CompactSource::CompactSource() = default;
@@ -409,6 +414,7 @@ bool QtHtmlView::execScript(const QString& statement, const QString& language)
     source_.append(*fragment);
     source_.append(u"\n");
     pending_.push_back({*fragment});
+    ++appendsSinceFlush_;
     // Only what the screen keeps is worth drawing.
     if (maxBlocks_ > 0 && qsizetype(pending_.size()) > maxBlocks_) {
         pending_.pop_front();
@@ -439,9 +445,12 @@ void QtHtmlView::scheduleFlush()
     if (flushTimer_.isActive())
         return;
     // Quiet chat draws at once; a flood is drawn a few times a second, so
-    // the connection keeps most of the time for reading.
-    const qint64 sinceLast = sinceFlush_.isValid() ? sinceFlush_.elapsed() : minFlushGapMs_;
-    flushTimer_.start(int(std::max<qint64>(0, minFlushGapMs_ - sinceLast)));
+    // the connection keeps most of the time for reading. While one lasts,
+    // most of what is drawn is trimmed again before anyone reads it: draw
+    // less often, the reader still sees it move.
+    const qint64 gap = flooding_ ? kFloodGapFactor * minFlushGapMs_ : minFlushGapMs_;
+    const qint64 sinceLast = sinceFlush_.isValid() ? sinceFlush_.elapsed() : gap;
+    flushTimer_.start(int(std::max<qint64>(0, gap - sinceLast)));
 }
 
 void QtHtmlView::flush()
@@ -451,6 +460,9 @@ void QtHtmlView::flush()
         return;
     sinceFlush_.start();
     flushing_ = true;
+    // More than a screenful between two flushes: thousands of lines a second.
+    flooding_ = appendsSinceFlush_ > kFloodAppends;
+    appendsSinceFlush_ = 0;
     if (!loadedImages_.isEmpty())
         reloadImages();
     if (!pending_.empty())

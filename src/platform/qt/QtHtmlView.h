@@ -132,6 +132,8 @@ private:
     QTimer flushTimer_;
     QElapsedTimer sinceFlush_;
     qint64 minFlushGapMs_ = 40;
+    int appendsSinceFlush_ = 0;          // appends since the last flush began
+    bool flooding_ = false;              // the last gap brought a flood's worth
     int maxBlocks_ = kDefaultMaxBlocks;
     bool flushing_ = false;
 };
