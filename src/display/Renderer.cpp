@@ -89,8 +89,8 @@ bool replaceCodeCi(QString& text, const QString& code, const QString& tag)
         return true;
     };
 
+    // Allocated at the first match: most codes match nothing in most lines.
     QString out;
-    out.reserve(text.size() + 2 * tag.size());
     qsizetype copied = 0;
     qsizetype from = anchor;
     while (from < text.size()) {
@@ -104,6 +104,8 @@ bool replaceCodeCi(QString& text, const QString& code, const QString& tag)
             break;
         const qsizetype start = at - anchor;
         if (start >= copied && matchesAt(start)) {
+            if (out.capacity() == 0)
+                out.reserve(text.size() + 2 * tag.size());
             out.append(QStringView(text).mid(copied, start - copied));
             out.append(tag);
             copied = start + code.size();
@@ -501,32 +503,58 @@ QString plainText(const QString& html)
     return out;
 }
 
+namespace {
+
+// Characters the escaper changes: line breaks go, the rest get a backslash.
+bool needsEscape(char16_t u)
+{
+    switch (u) {
+    case u'\n':
+    case u'\r':
+    case u'\\':
+    case u'{':
+    case u'}':
+    case u';':
+    case u'\'':
+    case u'"':
+    case u'(':
+    case u')':
+    case u']':
+    case u'[':
+    case u'#':
+        return true;
+    default:
+        return false;
+    }
+}
+
+void appendEscaped(QString& out, QStringView input)
+{
+    // Copied a run at a time: most characters need nothing.
+    const QChar* const begin = input.data();
+    const QChar* const end = begin + input.size();
+    const QChar* run = begin;
+    for (const QChar* p = begin; p != end; ++p) {
+        const char16_t u = p->unicode();
+        if (!needsEscape(u))
+            continue;
+        out.append(run, p - run);
+        run = p + 1;
+        if (u != u'\n' && u != u'\r') {
+            out += u'\\';
+            out += *p;
+        }
+    }
+    out.append(run, end - run);
+}
+
+}  // namespace
+
 QString EscapeForRavude(const QString& input)
 {
     QString out;
     out.reserve(input.size() + input.size() / 8 + 8);
-    for (QChar c : input) {
-        switch (c.unicode()) {
-        case u'\n':
-        case u'\r':
-            break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'{':
-        case u'}':
-        case u';':
-        case u'\'':
-        case u'"':
-        case u'(':
-        case u')':
-        case u']':
-        case u'[':
-        case u'#':
-            out += u'\\';
-            out += c;
-            break;
-        default: out += c;
-        }
-    }
+    appendEscaped(out, input);
     return out;
 }
 
@@ -543,10 +571,17 @@ QString roomViewStatement(const QString& html, const RenderSettings& settings, V
                                : QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial>");
     text.replace(QStringLiteral("</font>"), reopen, Qt::CaseSensitive);
     appendFontClosers(text);
-    text = QStringLiteral("<table border=") + QString::number(settings.SeparateMessages) +
-           QStringLiteral(" cellpadding=0 cellspacing=0 width=100%><font size=") + fs + QStringLiteral(" fase=arial>") +
-           text + QStringLiteral("</font></font></table>");
-    return QStringLiteral("document.writeln('") + text + QStringLiteral("');");
+    // One buffer for the whole statement instead of a copy per piece.
+    QString statement;
+    statement.reserve(text.size() + 128);
+    statement += QLatin1StringView("document.writeln('<table border=");
+    statement += QString::number(settings.SeparateMessages);
+    statement += QLatin1StringView(" cellpadding=0 cellspacing=0 width=100%><font size=");
+    statement += fs;
+    statement += QLatin1StringView(" fase=arial>");
+    statement += text;
+    statement += QLatin1StringView("</font></font></table>');");
+    return statement;
 }
 
 QString privateViewStatement(const QString& html, const RenderSettings& settings)

@@ -123,8 +123,16 @@ std::optional<QString> decodeWritelnStatement(const QString& statement)
         }
         if (c == u'\n' || c == u'\r')
             return std::nullopt;  // a raw line break cannot sit inside a literal
-        fragment += c;
-        ++at;
+        // The plain run up to the next character that needs a look, at once.
+        qsizetype end = at + 1;
+        while (end < s.size()) {
+            const char16_t u = s[end].unicode();
+            if (u == u'\'' || u == u'\\' || u == u'\n' || u == u'\r')
+                break;
+            ++end;
+        }
+        fragment += s.sliced(at, end - at);
+        at = end;
     }
     ++at;  // the closing apostrophe
     if (!s.sliced(at).startsWith(kClosing))

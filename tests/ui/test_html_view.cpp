@@ -9,6 +9,8 @@
 #include "support/QtPrinters.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontInfo>
@@ -830,6 +832,40 @@ TEST(CompactSource, GivesBackExactlyWhatWasKept)
     EXPECT_EQ(kept.text(), QStringLiteral("otra"));
 }
 
+// The kept source lives in a temporary file: a long session costs next to no
+// memory, the text comes back exactly (also when no file can be written and
+// chunks are compressed instead), and no file outlives the source.
+TEST(CompactSource, KeepsTheTextOutOfMemoryAndLeavesNoFileBehind)
+{
+    const QStringList pattern{QStringLiteral("quibra-view-*")};
+    const auto leftFiles = [&] { return QDir(QDir::tempPath()).entryList(pattern, QDir::Files).size(); };
+    const qsizetype filesBefore = leftFiles();
+    for (const bool fileAllowed : {true, false}) {
+        SCOPED_TRACE(fileAllowed ? "in a file" : "compressed in memory");
+        QRandomGenerator rng(11);
+        QString plain;
+        {
+            platform::qt::CompactSource kept;
+            kept.setFileAllowed(fileAllowed);
+            while (plain.size() < 2000000) {
+                QString piece = QStringLiteral("<b> usuario%1 :</B> canci\u00f3n \U0001F600 ").arg(rng.bounded(100)) +
+                                QString::number(rng.generate64(), 36);
+                if (rng.bounded(500) == 0)
+                    piece += QChar(char16_t(0xD800));  // a lone surrogate now and then
+                kept.append(piece);
+                plain += piece;
+            }
+            EXPECT_LT(kept.memoryBytes(), fileAllowed ? 300000 : 1000000);
+            EXPECT_TRUE(kept.text() == plain);
+            kept.assign(QStringLiteral("limpio"));
+            kept.append(u" y mas");
+            EXPECT_EQ(kept.text(), QStringLiteral("limpio y mas"));
+            EXPECT_LE(leftFiles(), filesBefore + 1);
+        }
+        EXPECT_EQ(leftFiles(), filesBefore);
+    }
+}
+
 TEST(CompactSource, ChatTextTakesAFractionOfItsSize)
 {
     platform::qt::CompactSource kept;
@@ -842,6 +878,111 @@ TEST(CompactSource, ChatTextTakesAFractionOfItsSize)
         kept.append(u"\n");
     }
     EXPECT_LT(kept.memoryBytes(), kept.size() * qsizetype(sizeof(QChar)) / 5);
+}
+
+// Draws everything pending at the view's own pace, as the event loop would.
+void drainPaced(QTextDocument* doc, const QString& last)
+{
+    for (int i = 0; i < 3000 && !doc->lastBlock().text().contains(last); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+// A reader scrolled up keeps the same text in view while a flood arrives in
+// paced slices and the top is trimmed under it, turn after turn.
+TEST_F(ViewFixture, ReaderKeepsTheSameTextInViewWhileAFloodArrives)
+{
+    view->setFlushPacing(5, 2);
+    view->setMaxBlocks(1000);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(message(QStringLiteral("linea %1 fin").arg(i)));
+    drainPaced(doc, QStringLiteral("linea 999 fin"));
+    // Still shown after the flood: the screen keeps at least the newest 900.
+    view->scrollTo(0, doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(950)).top());
+    const QString reading = topText();
+    ASSERT_TRUE(reading.contains(QStringLiteral("linea 950 ")));
+    int next = 1000;
+    for (int flood = 0; flood < 3; ++flood) {
+        SCOPED_TRACE(flood);
+        for (int i = 0; i < 250; ++i, ++next)
+            ASSERT_TRUE(message(QStringLiteral("linea %1 fin").arg(next)));
+        drainPaced(doc, QStringLiteral("linea %1 fin").arg(next - 1));
+        ASSERT_TRUE(doc->lastBlock().text().contains(QStringLiteral("linea %1 fin").arg(next - 1)));
+        ASSERT_LE(doc->blockCount(), 1000);
+        EXPECT_EQ(topText(), reading);
+    }
+    EXPECT_FALSE(doc->firstBlock().text().contains(QStringLiteral("linea 0 ")));
+}
+
+// A selection the reader made keeps what is still on screen when the top is
+// trimmed: the part trimmed away goes, the rest stays selected, in order.
+TEST_F(ViewFixture, SelectionAcrossTheTrimmedTopKeepsWhatIsStillShown)
+{
+    struct Case {
+        const char* name;
+        int from, to;     // selected messages, the last one whole
+        int appended;     // arriving afterwards, in one turn (past 100, the oldest 30 go)
+        QString selected; // what the selection holds afterwards
+    };
+    const QString sep(QChar::ParagraphSeparator);
+    const Case cases[] = {
+        {"below the trimmed top", 40, 42, 20,
+         QStringLiteral("linea 40 fin") + sep + QStringLiteral("linea 41 fin") + sep + QStringLiteral("linea 42 fin")},
+        {"reaching into it", 25, 32, 20, QStringLiteral("linea 30 fin") + sep + QStringLiteral("linea 31 fin") + sep +
+                                             QStringLiteral("linea 32 fin")},
+        {"inside it", 2, 4, 20, QString()},
+        {"a turn bigger than the screen", 40, 42, 150, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setDocumentHtml(QString());
+        view->setMaxBlocks(100);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(message(QStringLiteral("linea %1 fin").arg(i)));
+        turn();
+        QTextCursor selection(doc->findBlockByNumber(c.from));
+        const QTextBlock last = doc->findBlockByNumber(c.to);
+        selection.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        browser->setTextCursor(selection);
+        for (int i = 0; i < c.appended; ++i)
+            ASSERT_TRUE(message(QStringLiteral("nueva %1").arg(i)));
+        turn();
+        ASSERT_LE(doc->blockCount(), 100);
+        EXPECT_EQ(browser->textCursor().selectedText().simplified(), c.selected.simplified());
+        EXPECT_EQ(browser->textCursor().selectedText().count(sep), c.selected.count(sep));
+    }
+}
+
+// Copying a selection that spans messages gives each message on a line of
+// its own, without the markup, and the same again after more arrive.
+TEST_F(ViewFixture, CopyOfASelectionSpanningMessagesKeepsThemApart)
+{
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(message(QStringLiteral("<b> nick%1 :</B>  \x02hola\x02 numero %1").arg(i)));
+    turn();
+    QTextCursor selection(doc->findBlockByNumber(2));
+    selection.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 3);
+    QTextCursor end(doc->findBlockByNumber(4));
+    selection.setPosition(end.position() + 10, QTextCursor::KeepAnchor);
+    browser->setTextCursor(selection);
+    browser->copy();
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList lines = copied.split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << copied.toStdString();
+    EXPECT_EQ(lines[0], doc->findBlockByNumber(2).text().mid(3));
+    EXPECT_EQ(lines[1], doc->findBlockByNumber(3).text());
+    EXPECT_EQ(lines[2], doc->findBlockByNumber(4).text().left(10));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("nick3 :")) && lines[1].contains(QStringLiteral("hola numero 3")));
+
+    // More arriving (and the top trimmed) leaves the selection's text as it was.
+    view->setMaxBlocks(20);
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(message(QStringLiteral("mas %1").arg(i)));
+    turn();
+    browser->copy();
+    const QString again = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(again.isEmpty() || copied.endsWith(again)) << again.toStdString();
 }
 
 TEST_F(ViewFixture, AFloodIsDrawnInPacedSlicesAndStillEndsWhole)

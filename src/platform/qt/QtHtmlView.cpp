@@ -5,6 +5,7 @@
 #include "platform/qt/ImageStore.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -14,7 +15,12 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTemporaryFile>
 #include <QTextObjectInterface>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 
@@ -25,16 +31,25 @@ namespace quibra::platform::qt {
 
 namespace {
 
-// Big enough for zlib to find the repetition between messages, small enough
-// that sealing one costs about a millisecond.
+// Sealed chunks are written this big: few writes, and a bounded tail.
 constexpr qsizetype kChunkChars = 64 * 1024;
 constexpr int kCompressionLevel = 4;
 
+// Appends between two flushes that make a flood, and how much longer the
+// gap between flushes is while one lasts.
+constexpr int kFloodAppends = 200;
+constexpr qint64 kFloodGapFactor = 3;
+
 }  // namespace
+
+CompactSource::CompactSource() = default;
+CompactSource::~CompactSource() = default;
 
 void CompactSource::assign(const QString& text)
 {
     chunks_.clear();
+    file_.reset();  // its text is no longer wanted
+    fileEnd_ = 0;
     tail_ = text;
     size_ = text.size();
     if (tail_.size() >= kChunkChars)
@@ -49,21 +64,48 @@ void CompactSource::append(QStringView text)
         sealTail();
 }
 
+bool CompactSource::writeToFile(const QByteArray& bytes, qint64& offset)
+{
+    if (!fileAllowed_)
+        return false;
+    if (!file_) {
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quibra-view-XXXXXX"));
+        if (!file->open())
+            return false;
+#ifdef Q_OS_UNIX
+        // The open handle keeps the text; the name is not needed any more.
+        ::unlink(QFile::encodeName(file->fileName()).constData());
+        file->setAutoRemove(false);
+#endif
+        file_ = std::move(file);
+        fileEnd_ = 0;
+    }
+    if (!file_->seek(fileEnd_) || file_->write(bytes) != bytes.size() || !file_->flush()) {
+        // A full disk: later chunks stay in memory; what was written is kept.
+        fileAllowed_ = false;
+        return false;
+    }
+    offset = fileEnd_;
+    fileEnd_ += bytes.size();
+    return true;
+}
+
 void CompactSource::sealTail()
 {
-    // Chat text is nearly all ASCII: as UTF-8 it is half the bytes to
-    // compress. Text that is not valid UTF-16 (a lone surrogate) keeps its
-    // raw units, so everything comes back exactly.
+    // Chat text is nearly all ASCII: as UTF-8 it is half the bytes. Text that
+    // is not valid UTF-16 (a lone surrogate) keeps its raw units, so
+    // everything comes back exactly.
     Chunk chunk;
     chunk.utf8 = tail_.isValidUtf16();
-    if (chunk.utf8) {
-        const QByteArray bytes = tail_.toUtf8();
-        chunk.data = qCompress(bytes, kCompressionLevel);
+    const QByteArray bytes =
+        chunk.utf8 ? tail_.toUtf8()
+                   : QByteArray(reinterpret_cast<const char*>(tail_.constData()), tail_.size() * qsizetype(sizeof(QChar)));
+    if (writeToFile(bytes, chunk.offset)) {
+        chunk.bytes = bytes.size();
     } else {
-        chunk.data = qCompress(reinterpret_cast<const uchar*>(tail_.constData()),
-                               qsizetype(tail_.size() * sizeof(QChar)), kCompressionLevel);
+        chunk.data = qCompress(bytes, kCompressionLevel);
+        chunk.data.squeeze();  // qCompress leaves room for the worst case
     }
-    chunk.data.squeeze();  // qCompress leaves room for the worst case
     chunks_.push_back(std::move(chunk));
     tail_.resize(0);  // keeps its buffer for the next chunk
 }
@@ -73,7 +115,13 @@ QString CompactSource::text() const
     QString all;
     all.reserve(size_);
     for (const Chunk& chunk : chunks_) {
-        const QByteArray raw = qUncompress(chunk.data);
+        QByteArray raw;
+        if (chunk.offset >= 0) {
+            if (file_ && file_->seek(chunk.offset))
+                raw = file_->read(chunk.bytes);
+        } else {
+            raw = qUncompress(chunk.data);
+        }
         if (chunk.utf8)
             all += QString::fromUtf8(raw);
         else
@@ -85,7 +133,7 @@ QString CompactSource::text() const
 
 qsizetype CompactSource::memoryBytes() const
 {
-    qsizetype bytes = tail_.capacity() * qsizetype(sizeof(QChar));
+    qsizetype bytes = tail_.capacity() * qsizetype(sizeof(QChar)) + qsizetype(chunks_.capacity() * sizeof(Chunk));
     for (const Chunk& chunk : chunks_)
         bytes += chunk.data.capacity();
     return bytes;
@@ -366,6 +414,7 @@ bool QtHtmlView::execScript(const QString& statement, const QString& language)
     source_.append(*fragment);
     source_.append(u"\n");
     pending_.push_back({*fragment});
+    ++appendsSinceFlush_;
     // Only what the screen keeps is worth drawing.
     if (maxBlocks_ > 0 && qsizetype(pending_.size()) > maxBlocks_) {
         pending_.pop_front();
@@ -396,9 +445,12 @@ void QtHtmlView::scheduleFlush()
     if (flushTimer_.isActive())
         return;
     // Quiet chat draws at once; a flood is drawn a few times a second, so
-    // the connection keeps most of the time for reading.
-    const qint64 sinceLast = sinceFlush_.isValid() ? sinceFlush_.elapsed() : minFlushGapMs_;
-    flushTimer_.start(int(std::max<qint64>(0, minFlushGapMs_ - sinceLast)));
+    // the connection keeps most of the time for reading. While one lasts,
+    // most of what is drawn is trimmed again before anyone reads it: draw
+    // less often, the reader still sees it move.
+    const qint64 gap = flooding_ ? kFloodGapFactor * minFlushGapMs_ : minFlushGapMs_;
+    const qint64 sinceLast = sinceFlush_.isValid() ? sinceFlush_.elapsed() : gap;
+    flushTimer_.start(int(std::max<qint64>(0, gap - sinceLast)));
 }
 
 void QtHtmlView::flush()
@@ -408,6 +460,9 @@ void QtHtmlView::flush()
         return;
     sinceFlush_.start();
     flushing_ = true;
+    // More than a screenful between two flushes: thousands of lines a second.
+    flooding_ = appendsSinceFlush_ > kFloodAppends;
+    appendsSinceFlush_ = 0;
     if (!loadedImages_.isEmpty())
         reloadImages();
     if (!pending_.empty())

@@ -13,9 +13,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QTemporaryFile;
 class QTextBrowser;
 class QWidget;
 
@@ -23,28 +25,45 @@ namespace quibra::platform::qt {
 
 class ImageStore;
 
-// The whole source of a view, kept compactly: finished chunks are compressed
-// and only the tail is plain text, so a long session costs a fraction of its
-// text. Appending is amortised constant time.
+// The whole source of a view, kept out of memory: finished chunks go to a
+// private temporary file (gone when the view is, and on Unix already unlinked
+// so a crash leaves nothing behind) and only the tail is held as text. When
+// no temporary file can be written, chunks are compressed in memory instead.
+// Appending is amortised constant time.
 class CompactSource {
 public:
+    CompactSource();
+    ~CompactSource();
+    CompactSource(const CompactSource&) = delete;
+    CompactSource& operator=(const CompactSource&) = delete;
+
     void assign(const QString& text);
     void append(QStringView text);
     QString text() const;
     qsizetype size() const { return size_; }
-    // Bytes held for the text (compressed chunks plus the tail's buffer).
+    // Bytes held in memory for the text (the tail's buffer, the chunks'
+    // index, and any chunk kept compressed).
     qsizetype memoryBytes() const;
+    // Test hook: keep every chunk compressed in memory, as when no
+    // temporary file can be written.
+    void setFileAllowed(bool allowed) { fileAllowed_ = allowed; }
 
 private:
     void sealTail();
+    bool writeToFile(const QByteArray& bytes, qint64& offset);
 
     struct Chunk {
-        QByteArray data;
-        bool utf8 = true;
+        QByteArray data;       // compressed; empty when the chunk is in the file
+        qint64 offset = -1;    // where it starts in the file; -1: in `data`
+        qsizetype bytes = 0;   // its length in the file
+        bool utf8 = true;      // else raw UTF-16 units
     };
     std::vector<Chunk> chunks_;
     QString tail_;
     qsizetype size_ = 0;
+    std::unique_ptr<QTemporaryFile> file_;
+    qint64 fileEnd_ = 0;
+    bool fileAllowed_ = true;
 };
 
 // The chat view drawn by a QTextBrowser: it renders HTML without any script
@@ -113,6 +132,8 @@ private:
     QTimer flushTimer_;
     QElapsedTimer sinceFlush_;
     qint64 minFlushGapMs_ = 40;
+    int appendsSinceFlush_ = 0;          // appends since the last flush began
+    bool flooding_ = false;              // the last gap brought a flood's worth
     int maxBlocks_ = kDefaultMaxBlocks;
     bool flushing_ = false;
 };
