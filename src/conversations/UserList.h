@@ -5,8 +5,11 @@
 // whole.
 //
 // Entries are only ever appended, so their serial numbers stay in ascending
-// order: a nick's first entry comes from a hash in O(1), and its row from a
-// binary search over the serials.
+// order: a nick's entries come from a hash in O(1), and their slots from a
+// binary search over the serials. A removal only marks its slot gone; a
+// Fenwick tree over the live slots turns slots into rows and back in
+// O(log n), so a part flood against a big list never shifts it. The gone
+// slots are swept out once they outnumber the live ones.
 
 #include <QHash>
 #include <QList>
@@ -15,7 +18,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace quibra::conversations {
@@ -56,9 +58,9 @@ public:
     explicit UserList(QObject* parent = nullptr);
     void setMaxEntries(int maxEntries) { maxEntries_ = std::max(1, maxEntries); }
 
-    int count() const { return int(entries_.size()); }
-    bool isEmpty() const { return entries_.empty(); }
-    const UserEntry& at(int row) const { return entries_[size_t(row)]->entry; }
+    int count() const { return int(slots_.size() - gone_); }
+    bool isEmpty() const { return count() == 0; }
+    const UserEntry& at(int row) const { return slots_[slotOfRow(row)]; }
     QStringList nicks() const;
 
     // Appends one entry; returns its row, or -1 when the list is full.
@@ -70,7 +72,7 @@ public:
     // Row of the first entry whose nick equals `nick`, or -1.
     int indexOf(const QString& nick) const;
     int indexOfCaseInsensitive(const QString& nick) const;
-    bool contains(const QString& nick) const { return exact_.contains(nick); }
+    bool contains(const QString& nick) const;
     // Rows (ascending) of every entry whose nick equals `nick` exactly.
     QList<int> rowsOf(const QString& nick) const;
     // Rows (ascending) of the entries whose "Ip Virtual" equals `virtualIp`.
@@ -105,22 +107,31 @@ signals:
     void filled(int maxEntries);
 
 private:
-    struct Slot {
-        quint64 serial;
-        UserEntry entry;
-    };
     // Ascending; nearly every nick has one entry, so keep that one inline.
     using Serials = QVarLengthArray<quint64, 1>;
+    // Set in serials_ on a gone slot; the rest of the serial stays for the search.
+    static constexpr quint64 kGone = quint64(1) << 63;
 
-    void index(const Slot& slot);
-    void unindex(const Slot& slot);
-    int rowOfSerial(quint64 serial) const;
-    int firstRow(const QHash<QString, Serials>& index, const QString& key) const;
+    void index(size_t slot);
+    void unindex(size_t slot);
+    // Slot of a serial, or -1 when none holds it (or it is gone).
+    qsizetype slotOfSerial(quint64 serial) const;
+    size_t slotOfRow(int row) const;
+    int rowOfSlot(size_t slot) const;
+    // Rows of the live entries among `serials` whose nick equals `nick` exactly.
+    template <typename F>
+    void forExact(const QString& nick, F&& visit) const;
+    void buildTree();
+    void compact();
     static void take(QHash<QString, Serials>& index, const QString& key, quint64 serial);
 
-    // Boxed so that a removal near the top moves pointers, not entries.
-    std::vector<std::unique_ptr<Slot>> entries_;
-    QHash<QString, Serials> exact_;
+    // Slot by slot, in list order; gone slots keep their place until a sweep.
+    std::vector<UserEntry> slots_;
+    std::vector<quint64> serials_;
+    // 1-based Fenwick tree of live flags; empty while no slot is gone.
+    std::vector<int> tree_;
+    size_t gone_ = 0;
+    // By case-folded nick: exact lookups check the nick of each candidate.
     QHash<QString, Serials> folded_;
     QHash<QString, Serials> byVirtualIp_;
     quint64 nextSerial_ = 0;

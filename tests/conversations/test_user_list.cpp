@@ -273,3 +273,81 @@ TEST(UserListIndex, AgreesWithAPlainWalkAfterManyChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// Removals leave gaps that are swept out later: rows, lookups and the bound
+// must hold across batches, removals at any row, renames and sweeps.
+TEST(UserListGaps, RowsAndLookupsHoldThroughRemovalsAnywhere)
+{
+    struct Case {
+        const char* name;
+        int bound;
+        int batch;      // entries per names line
+        int removeOdds; // one removal in this many steps
+    };
+    const Case cases[] = {
+        {"part flood against a big list", 100000, 40, 2},
+        {"joins and renames", 100000, 1, 3},
+        {"at the bound", 60, 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserList list;
+        list.setMaxEntries(c.bound);
+        QList<UserEntry> reference;
+        QRandomGenerator random(77);
+        int next = 0;
+        int removed = 0;
+        for (int step = 0; step < 1500; ++step) {
+            const int kind = int(random.bounded(c.removeOdds + 1));
+            if (kind == 0 && !reference.isEmpty()) {
+                // A rename in the middle of the list moves the nick to the end.
+                const int row = int(random.bounded(int(reference.size())));
+                list.removeAt(row);
+                reference.removeAt(row);
+                const QString renamed = QStringLiteral("Renamed%1").arg(next++);
+                list.add(renamed, conversations::kIconUser, QStringLiteral("ip%1").arg(next % 5));
+                reference.append(UserEntry{renamed, conversations::kIconUser, conversations::kDefaultColor,
+                                           QStringLiteral("ip%1").arg(next % 5)});
+            } else if (kind == 1 && !reference.isEmpty()) {
+                const int row = int(random.bounded(int(reference.size())));
+                const QString nick = reference[row].nick;
+                ASSERT_EQ(list.removeFirst(nick), row);
+                reference.removeAt(row);
+                ++removed;
+            } else {
+                QList<UserEntry> batch;
+                for (int i = 0; i < c.batch; ++i)
+                    batch.append(UserEntry{QStringLiteral("nick%1").arg(next++)});
+                list.addAll(batch);
+                const qsizetype room = std::max<qsizetype>(0, c.bound - reference.size());
+                reference.append(batch.first(std::min(room, batch.size())));
+            }
+            ASSERT_EQ(list.count(), reference.size()) << "step " << step;
+            ASSERT_LE(list.count(), c.bound);
+            if (step % 50 == 0 || list.count() < 80) {
+                for (int row = 0; row < reference.size(); ++row) {
+                    ASSERT_EQ(list.at(row).nick, reference[row].nick) << "step " << step;
+                    ASSERT_EQ(list.indexOf(reference[row].nick), row) << "step " << step;
+                    ASSERT_EQ(list.indexOfCaseInsensitive(reference[row].nick.toUpper()), row) << "step " << step;
+                }
+                for (int ip = 0; ip < 5; ++ip) {
+                    const QString key = QStringLiteral("ip%1").arg(ip);
+                    QList<int> rows;
+                    for (int row = 0; row < reference.size(); ++row)
+                        if (reference[row].virtualIp == key)
+                            rows.append(row);
+                    ASSERT_EQ(list.rowsWithVirtualIp(key), rows) << "step " << step;
+                }
+            }
+        }
+        ASSERT_GT(removed, 0);
+        QStringList names;
+        for (const UserEntry& e : reference)
+            names.append(e.nick);
+        EXPECT_EQ(list.nicks(), names);
+    }
+}
+
+}  // namespace
