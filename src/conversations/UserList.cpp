@@ -17,14 +17,75 @@ QStringList UserList::nicks() const
     return out;
 }
 
+quint32 UserList::foldedHash(QStringView nick)
+{
+    // Case-insensitive equality folds code point by code point, so equal
+    // nicks fold to equal sequences here.
+    quint64 h = 0xcbf29ce484222325ULL;
+    const qsizetype n = nick.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = nick[i].unicode();
+        if (c < 0x80) {
+            if (c - u'A' < 26u)
+                c += u'a' - u'A';
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && nick[i + 1].isLowSurrogate()) {
+            c = QChar::toCaseFolded(QChar::surrogateToUcs4(char16_t(c), nick[++i].unicode()));
+        } else {
+            c = QChar::toCaseFolded(c);
+        }
+        h = (h ^ c) * 0x100000001b3ULL;
+    }
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 32;
+    return quint32(h);
+}
+
+void UserList::growTable()
+{
+    std::vector<Bucket> old = std::move(table_);
+    table_.assign(std::max<size_t>(16, old.size() * 2), Bucket{0, kNoSlot});
+    const size_t mask = table_.size() - 1;
+    for (const Bucket& b : old) {
+        if (b.slot == kNoSlot)
+            continue;
+        size_t i = b.hash & mask;
+        while (table_[i].slot != kNoSlot)
+            i = (i + 1) & mask;
+        table_[i] = b;
+    }
+}
+
 void UserList::index(size_t slot)
 {
-    // Serials only grow, so appending keeps every list ascending.
-    const UserEntry& e = slots_[slot];
-    folded_[e.nick.toCaseFolded()].append(serials_[slot]);
+    index(slot, foldedHash(slots_[slot].nick));
+}
+
+void UserList::index(size_t slot, quint32 hash)
+{
+    if ((tableUsed_ + 1) * 2 > table_.size())
+        growTable();
+    const size_t mask = table_.size() - 1;
+    size_t i = hash & mask;
+    while (table_[i].slot != kNoSlot)
+        i = (i + 1) & mask;
+    table_[i] = {hash, quint32(slot)};
+    ++tableUsed_;
     // Names-reply entries carry no address; thousands of them would share one key.
+    const UserEntry& e = slots_[slot];
     if (!e.virtualIp.isEmpty())
         byVirtualIp_[e.virtualIp].append(serials_[slot]);
+}
+
+template <typename F>
+void UserList::forHash(quint32 hash, F&& visit) const
+{
+    if (table_.empty())
+        return;
+    const size_t mask = table_.size() - 1;
+    for (size_t i = hash & mask; table_[i].slot != kNoSlot; i = (i + 1) & mask)
+        if (table_[i].hash == hash)
+            visit(size_t(table_[i].slot));
 }
 
 void UserList::take(QHash<QString, Serials>& index, const QString& key, quint64 serial)
@@ -43,10 +104,24 @@ void UserList::take(QHash<QString, Serials>& index, const QString& key, quint64 
 void UserList::unindex(size_t slot)
 {
     const UserEntry& e = slots_[slot];
-    const quint64 serial = serials_[slot] & ~kGone;
-    take(folded_, e.nick.toCaseFolded(), serial);
+    const quint32 hash = foldedHash(e.nick);
+    const size_t mask = table_.size() - 1;
+    size_t i = hash & mask;
+    while (table_[i].slot != quint32(slot))
+        i = (i + 1) & mask;
+    // Backward-shift deletion: pull up the later members of the probe run
+    // that may sit in the freed bucket, so no tombstone is needed.
+    for (size_t j = (i + 1) & mask; table_[j].slot != kNoSlot; j = (j + 1) & mask) {
+        const size_t ideal = table_[j].hash & mask;
+        if (((j - ideal) & mask) >= ((j - i) & mask)) {
+            table_[i] = table_[j];
+            i = j;
+        }
+    }
+    table_[i].slot = kNoSlot;
+    --tableUsed_;
     if (!e.virtualIp.isEmpty())
-        take(byVirtualIp_, e.virtualIp, serial);
+        take(byVirtualIp_, e.virtualIp, serials_[slot] & ~kGone);
 }
 
 qsizetype UserList::slotOfSerial(quint64 serial) const
@@ -100,10 +175,12 @@ void UserList::buildTree()
 
 void UserList::compact()
 {
+    std::vector<quint32> moved(slots_.size(), kNoSlot);
     size_t to = 0;
     for (size_t from = 0; from < slots_.size(); ++from) {
         if (serials_[from] & kGone)
             continue;
+        moved[from] = quint32(to);
         if (to != from) {
             slots_[to] = std::move(slots_[from]);
             serials_[to] = serials_[from];
@@ -112,6 +189,9 @@ void UserList::compact()
     }
     slots_.resize(to);
     serials_.resize(to);
+    for (Bucket& b : table_)
+        if (b.slot != kNoSlot)
+            b.slot = moved[b.slot];
     tree_.clear();
     tree_.shrink_to_fit();
     gone_ = 0;
@@ -131,12 +211,39 @@ int UserList::add(const QString& nick, int icon, const QString& virtualIp, int c
 
 void UserList::addAll(const QList<UserEntry>& all)
 {
+    appendEntries(all, nullptr, nullptr);
+}
+
+void UserList::addMissing(const QList<UserEntry>& all)
+{
+    std::vector<quint32> hashes(size_t(all.size()));
+    std::vector<qsizetype> picked;
+    picked.reserve(size_t(all.size()));
+    for (qsizetype k = 0; k < all.size(); ++k) {
+        const QString& nick = all[k].nick;
+        const quint32 hash = foldedHash(nick);
+        hashes[size_t(k)] = hash;
+        bool listed = false;
+        forHash(hash, [&](size_t slot) { listed = listed || slots_[slot].nick == nick; });
+        // A names line holds a few dozen nicks: a scan finds repeats within it.
+        for (size_t p = 0; !listed && p < picked.size(); ++p)
+            listed = hashes[size_t(picked[p])] == hash && all[picked[p]].nick == nick;
+        if (!listed)
+            picked.push_back(k);
+    }
+    appendEntries(all, &hashes, &picked);
+}
+
+void UserList::appendEntries(const QList<UserEntry>& all, const std::vector<quint32>* hashes,
+                             const std::vector<qsizetype>* picked)
+{
+    const qsizetype offered = picked ? qsizetype(picked->size()) : all.size();
     const qsizetype room = std::max<qsizetype>(0, maxEntries_ - count());
-    if (all.size() > room && !fillReported_) {
+    if (offered > room && !fillReported_) {
         fillReported_ = true;
         emit filled(maxEntries_);
     }
-    const qsizetype taken = std::min(all.size(), room);
+    const qsizetype taken = std::min(offered, room);
     if (taken == 0)
         return;
     const int first = count();
@@ -150,11 +257,12 @@ void UserList::addAll(const QList<UserEntry>& all)
             slots_.reserve(grown);
             serials_.reserve(grown);
         }
-        if (folded_.capacity() < qsizetype(needed))
-            folded_.reserve(std::max(qsizetype(needed), 2 * folded_.size()));
+        while ((tableUsed_ + size_t(taken)) * 2 > table_.size())
+            growTable();
     }
     for (qsizetype i = 0; i < taken; ++i) {
-        slots_.push_back(all[i]);
+        const qsizetype k = picked ? (*picked)[size_t(i)] : i;
+        slots_.push_back(all[k]);
         serials_.push_back(nextSerial_++);
         const size_t slot = slots_.size() - 1;
         if (!tree_.empty()) {
@@ -167,7 +275,10 @@ void UserList::addAll(const QList<UserEntry>& all)
                 covered += tree_[j];
             tree_.push_back(covered);
         }
-        index(slot);
+        if (hashes)
+            index(slot, (*hashes)[size_t(k)]);
+        else
+            index(slot);
     }
     emit rowsInserted(first, last);
     emit countChanged(count());
@@ -176,14 +287,16 @@ void UserList::addAll(const QList<UserEntry>& all)
 template <typename F>
 void UserList::forExact(const QString& nick, F&& visit) const
 {
-    const auto it = folded_.constFind(nick.toCaseFolded());
-    if (it == folded_.constEnd())
-        return;
-    for (quint64 serial : *it) {
-        const qsizetype slot = slotOfSerial(serial);
-        if (slot >= 0 && slots_[size_t(slot)].nick == nick && !visit(size_t(slot)))
+    // Slots in list order; nearly every nick has one.
+    QVarLengthArray<size_t, 4> found;
+    forHash(foldedHash(nick), [&](size_t slot) {
+        if (slots_[slot].nick == nick)
+            found.append(slot);
+    });
+    std::sort(found.begin(), found.end());
+    for (size_t slot : found)
+        if (!visit(slot))
             return;
-    }
 }
 
 int UserList::indexOf(const QString& nick) const
@@ -208,11 +321,12 @@ bool UserList::contains(const QString& nick) const
 
 int UserList::indexOfCaseInsensitive(const QString& nick) const
 {
-    const auto it = folded_.constFind(nick.toCaseFolded());
-    if (it == folded_.constEnd() || it->isEmpty())
-        return -1;
-    const qsizetype slot = slotOfSerial(it->first());
-    return slot < 0 ? -1 : rowOfSlot(size_t(slot));
+    size_t first = kNoSlot;
+    forHash(foldedHash(nick), [&](size_t slot) {
+        if (slot < first && slots_[slot].nick.compare(nick, Qt::CaseInsensitive) == 0)
+            first = slot;
+    });
+    return first == kNoSlot ? -1 : rowOfSlot(first);
 }
 
 QList<int> UserList::rowsOf(const QString& nick) const
@@ -292,7 +406,8 @@ void UserList::clear()
     serials_.clear();
     tree_.clear();
     gone_ = 0;
-    folded_.clear();
+    table_.clear();
+    tableUsed_ = 0;
     byVirtualIp_.clear();
     fillReported_ = false;
     emit cleared();

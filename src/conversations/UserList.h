@@ -4,9 +4,10 @@
 // Views follow it row by row through the signals; nothing is ever rebuilt
 // whole.
 //
-// Entries are only ever appended, so their serial numbers stay in ascending
-// order: a nick's entries come from a hash in O(1), and their slots from a
-// binary search over the serials. A removal only marks its slot gone; a
+// Entries are only ever appended, so slot order is list order. Nicks are
+// found through an open-addressing table of (hash of the case-folded nick,
+// slot) pairs: no string is kept per key. Addresses go through serial
+// numbers, found by a binary search over the slots. A removal only marks its slot gone; a
 // Fenwick tree over the live slots turns slots into rows and back in
 // O(log n), so a part flood against a big list never shifts it. The gone
 // slots are swept out once they outnumber the live ones.
@@ -68,6 +69,9 @@ public:
     // Appends many entries with one notification (a names reply); those past
     // the bound are left out.
     void addAll(const QList<UserEntry>& entries);
+    // As addAll, leaving out the entries whose nick is listed already or
+    // comes earlier in `entries` (a names reply may repeat nicks).
+    void addMissing(const QList<UserEntry>& entries);
 
     // Row of the first entry whose nick equals `nick`, or -1.
     int indexOf(const QString& nick) const;
@@ -112,8 +116,22 @@ private:
     // Set in serials_ on a gone slot; the rest of the serial stays for the search.
     static constexpr quint64 kGone = quint64(1) << 63;
 
+    struct Bucket {
+        quint32 hash;
+        quint32 slot;  // kNoSlot when the bucket is free
+    };
+    static constexpr quint32 kNoSlot = 0xFFFFFFFFu;
+    static quint32 foldedHash(QStringView nick);
+
     void index(size_t slot);
+    void index(size_t slot, quint32 hash);
     void unindex(size_t slot);
+    void growTable();
+    // Calls visit(slot) for every listed slot whose folded nick hashes to `hash`, in table order.
+    template <typename F>
+    void forHash(quint32 hash, F&& visit) const;
+    void appendEntries(const QList<UserEntry>& all, const std::vector<quint32>* hashes,
+                       const std::vector<qsizetype>* picked);
     // Slot of a serial, or -1 when none holds it (or it is gone).
     qsizetype slotOfSerial(quint64 serial) const;
     size_t slotOfRow(int row) const;
@@ -131,8 +149,10 @@ private:
     // 1-based Fenwick tree of live flags; empty while no slot is gone.
     std::vector<int> tree_;
     size_t gone_ = 0;
-    // By case-folded nick: exact lookups check the nick of each candidate.
-    QHash<QString, Serials> folded_;
+    // By hash of the case-folded nick, linear probing, at most half full:
+    // lookups check the nick of each candidate.
+    std::vector<Bucket> table_;
+    size_t tableUsed_ = 0;
     QHash<QString, Serials> byVirtualIp_;
     quint64 nextSerial_ = 0;
     int maxEntries_ = kDefaultMaxEntries;

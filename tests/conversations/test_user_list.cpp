@@ -351,3 +351,90 @@ TEST(UserListGaps, RowsAndLookupsHoldThroughRemovalsAnywhere)
 }
 
 }  // namespace
+
+namespace {
+
+// A names reply repeats nicks (listed already, or twice in one line): only
+// the new ones go in, once, in the order they came, within the bound.
+TEST(UserListAddMissing, LeavesOutRepeatsAndKeepsOrder)
+{
+    struct Case {
+        const char* name;
+        QStringList listed;
+        QStringList line;
+        int bound;
+        QStringList after;
+        int inserted;  // rows in the one insertion, 0 for none
+    };
+    const Case cases[] = {
+        {"all new", {"ana"}, {"bob", "carla"}, 100, {"ana", "bob", "carla"}, 2},
+        {"listed already", {"ana", "bob"}, {"bob", "dan", "ana"}, 100, {"ana", "bob", "dan"}, 1},
+        {"twice in the line", {}, {"eva", "eva", "fe", "eva"}, 100, {"eva", "fe"}, 2},
+        {"other letter case is another nick", {"Ana"}, {"ana", "ANA", "Ana"}, 100, {"Ana", "ana", "ANA"}, 2},
+        {"nothing new", {"ana"}, {"ana", "ana"}, 100, {"ana"}, 0},
+        {"repeats do not use up the bound", {"ana"}, {"ana", "bob", "bob", "carla", "dan"}, 3,
+         {"ana", "bob", "carla"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserList list;
+        list.setMaxEntries(c.bound);
+        for (const QString& nick : c.listed)
+            list.add(nick);
+        Notifications seen(list);
+        QList<UserEntry> line;
+        for (const QString& nick : c.line)
+            line.append(UserEntry{nick});
+        list.addMissing(line);
+        EXPECT_EQ(list.nicks(), c.after);
+        const QStringList log = seen.log.filter(QStringLiteral("insert"));
+        if (c.inserted == 0) {
+            EXPECT_TRUE(log.isEmpty());
+        } else {
+            const int first = int(c.listed.size());
+            const QString range = QStringLiteral("%1-%2").arg(first).arg(first + c.inserted - 1);
+            EXPECT_EQ(log, QStringList({QStringLiteral("before insert ") + range, QStringLiteral("insert ") + range}));
+        }
+        for (int row = 0; row < c.after.size(); ++row) {
+            EXPECT_EQ(list.indexOf(c.after[row]), row);
+            EXPECT_EQ(list.rowsOf(c.after[row]), QList<int>{row});
+        }
+    }
+}
+
+// Many nicks sharing probe runs of the nick table: lookups by any letter
+// case must keep finding every entry after removals in the middle of runs,
+// sweeps of the gaps and a clear.
+TEST(UserListAddMissing, LookupsHoldWhileNicksComeAndGoInBulk)
+{
+    UserList list;
+    QStringList reference;
+    QRandomGenerator random(4242);
+    int next = 0;
+    for (int round = 0; round < 40; ++round) {
+        QList<UserEntry> line;
+        for (int i = 0; i < 300; ++i)
+            line.append(UserEntry{QStringLiteral("Nick\u00d1%1").arg(next++)});
+        list.addMissing(line);
+        for (const UserEntry& e : line)
+            reference.append(e.nick);
+        for (int i = 0; i < 200 && !reference.isEmpty(); ++i) {
+            const int row = int(random.bounded(int(reference.size())));
+            ASSERT_EQ(list.removeFirst(reference[row]), row);
+            reference.removeAt(row);
+        }
+        if (round == 25) {
+            list.clear();
+            reference.clear();
+        }
+        ASSERT_EQ(list.count(), reference.size());
+        for (int row = 0; row < reference.size(); row += 7) {
+            ASSERT_EQ(list.indexOf(reference[row]), row);
+            ASSERT_EQ(list.indexOfCaseInsensitive(reference[row].toLower()), row);
+        }
+        ASSERT_EQ(list.indexOf(QStringLiteral("nick\u00f10")), -1);
+    }
+    EXPECT_EQ(list.nicks(), reference);
+}
+
+}  // namespace
