@@ -108,8 +108,6 @@ struct PatternStarts {
     bool any() const { return singles || afterColor || afterBlank; }
     bool mayMatch(const QString& pattern) const
     {
-        if (pattern.size() == 1)
-            return singles;
         const char16_t digit = pattern.at(1).unicode() - u'0';
         return ((pattern.at(0) == QChar(3) ? afterColor : afterBlank) >> digit) & 1u;
     }
@@ -126,6 +124,17 @@ QString StripColorCodes(const QString& input)
         return text;
     const QString blank = QStringLiteral(" ");
     for (const QString& pattern : table.patterns) {
+        if (pattern.size() == 1) {
+            if (!starts.singles)
+                continue;
+            // "[", "]" and the bold code come one after the other and nothing
+            // brings them back: one pass blanks all three.
+            for (QChar& ch : text)
+                if (ch == u'[' || ch == u']' || ch == QChar(2))
+                    ch = u' ';
+            starts = PatternStarts(text);
+            continue;
+        }
         // Skip what cannot occur; a replacement may bring new starts.
         if (!starts.mayMatch(pattern) || !text.contains(pattern))
             continue;
