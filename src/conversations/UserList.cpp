@@ -63,7 +63,7 @@ void UserList::index(size_t slot)
 
 void UserList::index(size_t slot, quint32 hash)
 {
-    if ((tableUsed_ + 1) * 2 > table_.size())
+    if ((tableUsed_ + 1) * 4 > table_.size() * 3)
         growTable();
     const size_t mask = table_.size() - 1;
     size_t i = hash & mask;
@@ -257,7 +257,7 @@ void UserList::appendEntries(const QList<UserEntry>& all, const std::vector<quin
             slots_.reserve(grown);
             serials_.reserve(grown);
         }
-        while ((tableUsed_ + size_t(taken)) * 2 > table_.size())
+        while ((tableUsed_ + size_t(taken)) * 4 > table_.size() * 3)
             growTable();
     }
     for (qsizetype i = 0; i < taken; ++i) {

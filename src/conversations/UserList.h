@@ -149,7 +149,7 @@ private:
     // 1-based Fenwick tree of live flags; empty while no slot is gone.
     std::vector<int> tree_;
     size_t gone_ = 0;
-    // By hash of the case-folded nick, linear probing, at most half full:
+    // By hash of the case-folded nick, linear probing, at most 3/4 full:
     // lookups check the nick of each candidate.
     std::vector<Bucket> table_;
     size_t tableUsed_ = 0;

@@ -198,6 +198,25 @@ int RoomListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 3;
 }
 
+QModelIndex RoomListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || size_t(row) >= shown_ || column >= 3)
+        return {};
+    return createIndex(row, column);
+}
+
+Qt::ItemFlags RoomListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || size_t(index.row()) >= shown_ || index.column() >= 3)
+        return {};
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+bool RoomListModel::hasChildren(const QModelIndex& parent) const
+{
+    return !parent.isValid() && shown_ > 0;
+}
+
 QVariant RoomListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
