@@ -124,6 +124,9 @@ QString StripColorCodes(const QString& input)
         return text;
     const QString blank = QStringLiteral(" ");
     for (const QString& pattern : table.patterns) {
+        // Without a start left, nothing further can match.
+        if (!starts.any())
+            break;
         if (pattern.size() == 1) {
             if (!starts.singles)
                 continue;
@@ -135,11 +138,14 @@ QString StripColorCodes(const QString& input)
             starts = PatternStarts(text);
             continue;
         }
-        // Skip what cannot occur; a replacement may bring new starts.
-        if (!starts.mayMatch(pattern) || !text.contains(pattern))
+        // Skip what cannot occur; a replacement (always shorter than its
+        // pattern) may bring new starts.
+        if (!starts.mayMatch(pattern))
             continue;
+        const qsizetype before = text.size();
         text.replace(pattern, blank, Qt::CaseSensitive);
-        starts = PatternStarts(text);
+        if (text.size() != before)
+            starts = PatternStarts(text);
     }
     return text;
 }
