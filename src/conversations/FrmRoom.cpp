@@ -160,21 +160,23 @@ bool FrmRoom::addNames(const QString& names)
     // every "@" and "+" goes, and a doubled blank does not cut the list short.
     const QString own = ownNick();
     QList<UserEntry> batch;
-    QSet<QString> seen;
-    for (QStringView piece : QStringView(names).split(u' ', Qt::SkipEmptyParts)) {
-        const auto [nick, prefixed] = irc::stripNickPrefixes(piece.toString());
+    for (QStringView piece : QStringView(names).tokenize(u' ', Qt::SkipEmptyParts)) {
+        qsizetype at = 0;
+        while (at < piece.size() && (piece[at] == u'@' || piece[at] == u'+'))
+            ++at;
+        const bool prefixed = at > 0;
         prefixFlag_ = prefixed;
-        if (nick.isEmpty() || users_.contains(nick) || seen.contains(nick))
+        if (at == piece.size())
             continue;
-        seen.insert(nick);
         UserEntry e;
-        e.nick = nick;
-        const bool isOwn = nick == own;
+        e.nick = piece.mid(at).toString();
+        const bool isOwn = e.nick == own;
         e.icon = prefixed ? kIconPrefixed : isOwn ? kIconOwn : kIconUser;
         e.color = isOwn ? kOwnNickColor : kDefaultColor;
-        batch.append(e);
+        batch.append(std::move(e));
     }
-    users_.addAll(batch);
+    // Nicks listed already, or twice in the line, are left out there.
+    users_.addMissing(batch);
     return true;
 }
 

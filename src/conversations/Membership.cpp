@@ -3,7 +3,6 @@
 #include "display/Notices.h"
 #include "irc/LineParser.h"
 
-#include <QSet>
 
 namespace quibra::conversations {
 
@@ -129,20 +128,23 @@ void Membership::names(const QString& room, const QString& list)
     }
     irc::ConnectionState& c = context_.connection();
     QList<UserEntry> fresh;
-    QSet<QString> seen;
-    for (QStringView piece : QStringView(list).split(u' ', Qt::SkipEmptyParts)) {
-        const auto [name, prefixed] = irc::stripNickPrefixes(piece.toString());
+    for (QStringView piece : QStringView(list).tokenize(u' ', Qt::SkipEmptyParts)) {
+        qsizetype at = 0;
+        while (at < piece.size() && (piece[at] == u'@' || piece[at] == u'+'))
+            ++at;
+        const bool prefixed = at > 0;
+        const QStringView name = piece.mid(at);
         if (prefixed && name == c.CurrentNick)
             c.IsOperator = true;
-        if (name.isEmpty() || main_.contains(name) || seen.contains(name))
+        if (name.isEmpty())
             continue;
-        seen.insert(name);
         UserEntry e;
-        e.nick = name;
+        e.nick = name.toString();
         e.icon = prefixed ? kIconPrefixed : (name == c.CurrentNick ? kIconOwn : kIconUser);
-        fresh.append(e);
+        fresh.append(std::move(e));
     }
-    main_.addAll(fresh);
+    // Nicks listed already, or twice in the line, are left out there.
+    main_.addMissing(fresh);
 }
 
 }  // namespace quibra::conversations

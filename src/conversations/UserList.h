@@ -4,9 +4,13 @@
 // Views follow it row by row through the signals; nothing is ever rebuilt
 // whole.
 //
-// Entries are only ever appended, so their serial numbers stay in ascending
-// order: a nick's first entry comes from a hash in O(1), and its row from a
-// binary search over the serials.
+// Entries are only ever appended, so slot order is list order. Nicks are
+// found through an open-addressing table of (hash of the case-folded nick,
+// slot) pairs: no string is kept per key. Addresses go through serial
+// numbers, found by a binary search over the slots. A removal only marks its slot gone; a
+// Fenwick tree over the live slots turns slots into rows and back in
+// O(log n), so a part flood against a big list never shifts it. The gone
+// slots are swept out once they outnumber the live ones.
 
 #include <QHash>
 #include <QList>
@@ -15,7 +19,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace quibra::conversations {
@@ -56,9 +59,9 @@ public:
     explicit UserList(QObject* parent = nullptr);
     void setMaxEntries(int maxEntries) { maxEntries_ = std::max(1, maxEntries); }
 
-    int count() const { return int(entries_.size()); }
-    bool isEmpty() const { return entries_.empty(); }
-    const UserEntry& at(int row) const { return entries_[size_t(row)]->entry; }
+    int count() const { return int(slots_.size() - gone_); }
+    bool isEmpty() const { return count() == 0; }
+    const UserEntry& at(int row) const { return slots_[slotOfRow(row)]; }
     QStringList nicks() const;
 
     // Appends one entry; returns its row, or -1 when the list is full.
@@ -66,11 +69,14 @@ public:
     // Appends many entries with one notification (a names reply); those past
     // the bound are left out.
     void addAll(const QList<UserEntry>& entries);
+    // As addAll, leaving out the entries whose nick is listed already or
+    // comes earlier in `entries` (a names reply may repeat nicks).
+    void addMissing(const QList<UserEntry>& entries);
 
     // Row of the first entry whose nick equals `nick`, or -1.
     int indexOf(const QString& nick) const;
     int indexOfCaseInsensitive(const QString& nick) const;
-    bool contains(const QString& nick) const { return exact_.contains(nick); }
+    bool contains(const QString& nick) const;
     // Rows (ascending) of every entry whose nick equals `nick` exactly.
     QList<int> rowsOf(const QString& nick) const;
     // Rows (ascending) of the entries whose "Ip Virtual" equals `virtualIp`.
@@ -105,23 +111,48 @@ signals:
     void filled(int maxEntries);
 
 private:
-    struct Slot {
-        quint64 serial;
-        UserEntry entry;
-    };
     // Ascending; nearly every nick has one entry, so keep that one inline.
     using Serials = QVarLengthArray<quint64, 1>;
+    // Set in serials_ on a gone slot; the rest of the serial stays for the search.
+    static constexpr quint64 kGone = quint64(1) << 63;
 
-    void index(const Slot& slot);
-    void unindex(const Slot& slot);
-    int rowOfSerial(quint64 serial) const;
-    int firstRow(const QHash<QString, Serials>& index, const QString& key) const;
+    struct Bucket {
+        quint32 hash;
+        quint32 slot;  // kNoSlot when the bucket is free
+    };
+    static constexpr quint32 kNoSlot = 0xFFFFFFFFu;
+    static quint32 foldedHash(QStringView nick);
+
+    void index(size_t slot);
+    void index(size_t slot, quint32 hash);
+    void unindex(size_t slot);
+    void growTable();
+    // Calls visit(slot) for every listed slot whose folded nick hashes to `hash`, in table order.
+    template <typename F>
+    void forHash(quint32 hash, F&& visit) const;
+    void appendEntries(const QList<UserEntry>& all, const std::vector<quint32>* hashes,
+                       const std::vector<qsizetype>* picked);
+    // Slot of a serial, or -1 when none holds it (or it is gone).
+    qsizetype slotOfSerial(quint64 serial) const;
+    size_t slotOfRow(int row) const;
+    int rowOfSlot(size_t slot) const;
+    // Rows of the live entries among `serials` whose nick equals `nick` exactly.
+    template <typename F>
+    void forExact(const QString& nick, F&& visit) const;
+    void buildTree();
+    void compact();
     static void take(QHash<QString, Serials>& index, const QString& key, quint64 serial);
 
-    // Boxed so that a removal near the top moves pointers, not entries.
-    std::vector<std::unique_ptr<Slot>> entries_;
-    QHash<QString, Serials> exact_;
-    QHash<QString, Serials> folded_;
+    // Slot by slot, in list order; gone slots keep their place until a sweep.
+    std::vector<UserEntry> slots_;
+    std::vector<quint64> serials_;
+    // 1-based Fenwick tree of live flags; empty while no slot is gone.
+    std::vector<int> tree_;
+    size_t gone_ = 0;
+    // By hash of the case-folded nick, linear probing, at most 3/4 full:
+    // lookups check the nick of each candidate.
+    std::vector<Bucket> table_;
+    size_t tableUsed_ = 0;
     QHash<QString, Serials> byVirtualIp_;
     quint64 nextSerial_ = 0;
     int maxEntries_ = kDefaultMaxEntries;

@@ -3,6 +3,8 @@
 #include "common/Text.h"
 #include "irc/NickRules.h"
 
+#include <vector>
+
 namespace quibra::irc::numeric {
 
 using namespace quibra::text;
@@ -58,37 +60,133 @@ void listEnd(IrcContext& context, const ParsedLine& p)
     context.replies().showRoomList();
 }
 
+namespace {
+
+// The colour patterns in the order they are blanked; each round of the
+// replacement can make the next ones match, so the order is kept.
+struct ColorPatterns {
+    std::vector<QString> patterns;
+    ColorPatterns()
+    {
+        const QString c(QChar(3));
+        for (int i = 0; i <= 15; ++i) {
+            const QString n = QString::number(i);
+            patterns.insert(patterns.end(), {
+                                                i < 10 ? c + u'0' + n : c + n,
+                                                c + QStringLiteral("1,") + n,
+                                                QStringLiteral("["),
+                                                QStringLiteral("]"),
+                                                QString(QChar(2)),
+                                                c + n + u',' + n,
+                                                QStringLiteral(" ") + n,
+                                                c + n,
+                                            });
+        }
+    }
+};
+
+// What a text holds that a pattern could start with: the digits right after
+// a colour code and after a blank, and the single characters.
+struct PatternStarts {
+    quint32 afterColor = 0;
+    quint32 afterBlank = 0;
+    bool singles = false;  // "[", "]" or the bold code
+
+    explicit PatternStarts(QStringView text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t ch = text[i].unicode();
+            if (ch == u'[' || ch == u']' || ch == 2)
+                singles = true;
+            if ((ch == 3 || ch == u' ') && i + 1 < text.size()) {
+                const char16_t next = text[i + 1].unicode();
+                if (next >= u'0' && next <= u'9')
+                    (ch == 3 ? afterColor : afterBlank) |= 1u << (next - u'0');
+            }
+        }
+    }
+    bool any() const { return singles || afterColor || afterBlank; }
+    bool mayMatch(const QString& pattern) const
+    {
+        const char16_t digit = pattern.at(1).unicode() - u'0';
+        return ((pattern.at(0) == QChar(3) ? afterColor : afterBlank) >> digit) & 1u;
+    }
+};
+
+}  // namespace
+
 QString StripColorCodes(const QString& input)
 {
+    static const ColorPatterns table;
     QString text = input;
-    const QString c(QChar(3));
+    PatternStarts starts(text);
+    if (!starts.any())
+        return text;
     const QString blank = QStringLiteral(" ");
-    for (int i = 0; i <= 15; ++i) {
-        const QString n = QString::number(i);
-        const QString patterns[] = {
-            i < 10 ? c + u'0' + n : c + n,
-            c + QStringLiteral("1,") + n,
-            QStringLiteral("["),
-            QStringLiteral("]"),
-            QString(QChar(2)),
-            c + n + u',' + n,
-            blank + n,
-            c + n,
-        };
-        for (const QString& pattern : patterns) {
-            // Digits, codes and brackets have no letter case: an exact search
-            // is the same and far cheaper; skip what cannot occur.
-            if (text.contains(pattern.at(0)))
-                text.replace(pattern, blank, Qt::CaseSensitive);
+    for (const QString& pattern : table.patterns) {
+        // Without a start left, nothing further can match.
+        if (!starts.any())
+            break;
+        if (pattern.size() == 1) {
+            if (!starts.singles)
+                continue;
+            // "[", "]" and the bold code come one after the other and nothing
+            // brings them back: one pass blanks all three.
+            for (QChar& ch : text)
+                if (ch == u'[' || ch == u']' || ch == QChar(2))
+                    ch = u' ';
+            starts = PatternStarts(text);
+            continue;
         }
+        // Skip what cannot occur; a replacement (always shorter than its
+        // pattern) may bring new starts.
+        if (!starts.mayMatch(pattern))
+            continue;
+        const qsizetype before = text.size();
+        text.replace(pattern, blank, Qt::CaseSensitive);
+        if (text.size() != before)
+            starts = PatternStarts(text);
     }
     return text;
 }
 
+namespace {
+
+// QString::remove(needle, Qt::CaseInsensitive) for a needle that starts with
+// the reply's number and a blank, which have no letter case: only places
+// holding those need the slower comparison.
+void removeCaseless(QString& text, const QString& needle, qsizetype fixed)
+{
+    const QStringView head = QStringView(needle).first(fixed);
+    for (QChar ch : head) {
+        if (!ch.isDigit() && ch != u' ') {
+            text.remove(needle, Qt::CaseInsensitive);
+            return;
+        }
+    }
+    QString out;
+    qsizetype kept = 0;
+    for (qsizetype at = text.indexOf(head); at >= 0 && at + needle.size() <= text.size();) {
+        if (QStringView(text).mid(at, needle.size()).compare(needle, Qt::CaseInsensitive) == 0) {
+            out += QStringView(text).mid(kept, at - kept);
+            kept = at + needle.size();
+            at = text.indexOf(head, kept);
+        } else {
+            at = text.indexOf(head, at + 1);
+        }
+    }
+    if (kept == 0)
+        return;
+    out += QStringView(text).mid(kept);
+    text = out;
+}
+
+}  // namespace
+
 std::optional<RoomListEntry> parseRoomListEntry(const QString& numeric, const QString& nick, const QString& text)
 {
     QString r = text;
-    r.remove(numeric + u' ' + nick, Qt::CaseInsensitive);
+    removeCaseless(r, numeric + u' ' + nick, numeric.size() + 1);
     r = r.mid(1);
     r.replace(u' ', u'[');
     r.remove(u'#');

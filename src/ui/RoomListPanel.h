@@ -1,9 +1,12 @@
 #pragma once
 // The server's room list in the main window's side panel: "Canal",
 // "Usuarios", "Descripcion", icon 5 for rooms the user is in, 6 for the rest.
-// Rows arriving in a burst (a list of 50,000 rooms) are appended in batches.
+// Rows arriving in a burst (a list of 50,000 rooms) are appended in batches;
+// their texts are kept packed as UTF-8 in large blocks, and a click on a
+// header sorts by that column, rows still arriving included.
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QIcon>
 #include <QTimer>
 #include <QTreeView>
@@ -27,16 +30,43 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // Answered directly for the tree view's walk over every row after each batch.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Sorts the shown rows and keeps every later batch in that order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+
 private:
+    // Where one row's texts sit in the blocks; the user count is parsed once
+    // for sorting.
     struct Row {
-        QString room, users, topic;
+        quint32 block;
+        quint32 at;
+        quint32 roomLen;
+        quint32 usersLen;
+        quint32 topicLen;
+        qint32 users;
         int icon;
     };
+    QString text(const Row& row, int column) const;
+    const Row& shownRow(int row) const { return rows_[order_.empty() ? size_t(row) : order_[size_t(row)]]; }
+    bool less(quint32 a, quint32 b) const;
+    void applyOrder(std::vector<quint32> order);
+
+    std::vector<QByteArray> blocks_;
     std::vector<Row> rows_;
-    std::vector<Row> waiting_;
+    // Rows past the shown count wait for the next batch.
+    size_t shown_ = 0;
+    // The shown rows in sorted order by their place in rows_; empty when unsorted.
+    std::vector<quint32> order_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QTimer batch_;
     QIcon inRoom_;
     QIcon other_;

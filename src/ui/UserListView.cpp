@@ -140,6 +140,26 @@ int UserListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
+QModelIndex UserListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || !list_ || row < 0 || column < 0 || row >= list_->count() || column >= columns_.size())
+        return {};
+    return createIndex(row, column);
+}
+
+Qt::ItemFlags UserListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || !list_ || index.row() >= list_->count() ||
+        index.column() >= columns_.size())
+        return {};
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+bool UserListModel::hasChildren(const QModelIndex& parent) const
+{
+    return !parent.isValid() && list_ && list_->count() > 0 && !columns_.isEmpty();
+}
+
 QVariant UserListModel::data(const QModelIndex& index, int role) const
 {
     if (!list_ || !index.isValid() || index.row() >= list_->count())

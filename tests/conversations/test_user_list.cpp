@@ -273,3 +273,168 @@ TEST(UserListIndex, AgreesWithAPlainWalkAfterManyChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// Removals leave gaps that are swept out later: rows, lookups and the bound
+// must hold across batches, removals at any row, renames and sweeps.
+TEST(UserListGaps, RowsAndLookupsHoldThroughRemovalsAnywhere)
+{
+    struct Case {
+        const char* name;
+        int bound;
+        int batch;      // entries per names line
+        int removeOdds; // one removal in this many steps
+    };
+    const Case cases[] = {
+        {"part flood against a big list", 100000, 40, 2},
+        {"joins and renames", 100000, 1, 3},
+        {"at the bound", 60, 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserList list;
+        list.setMaxEntries(c.bound);
+        QList<UserEntry> reference;
+        QRandomGenerator random(77);
+        int next = 0;
+        int removed = 0;
+        for (int step = 0; step < 1500; ++step) {
+            const int kind = int(random.bounded(c.removeOdds + 1));
+            if (kind == 0 && !reference.isEmpty()) {
+                // A rename in the middle of the list moves the nick to the end.
+                const int row = int(random.bounded(int(reference.size())));
+                list.removeAt(row);
+                reference.removeAt(row);
+                const QString renamed = QStringLiteral("Renamed%1").arg(next++);
+                list.add(renamed, conversations::kIconUser, QStringLiteral("ip%1").arg(next % 5));
+                reference.append(UserEntry{renamed, conversations::kIconUser, conversations::kDefaultColor,
+                                           QStringLiteral("ip%1").arg(next % 5)});
+            } else if (kind == 1 && !reference.isEmpty()) {
+                const int row = int(random.bounded(int(reference.size())));
+                const QString nick = reference[row].nick;
+                ASSERT_EQ(list.removeFirst(nick), row);
+                reference.removeAt(row);
+                ++removed;
+            } else {
+                QList<UserEntry> batch;
+                for (int i = 0; i < c.batch; ++i)
+                    batch.append(UserEntry{QStringLiteral("nick%1").arg(next++)});
+                list.addAll(batch);
+                const qsizetype room = std::max<qsizetype>(0, c.bound - reference.size());
+                reference.append(batch.first(std::min(room, batch.size())));
+            }
+            ASSERT_EQ(list.count(), reference.size()) << "step " << step;
+            ASSERT_LE(list.count(), c.bound);
+            if (step % 50 == 0 || list.count() < 80) {
+                for (int row = 0; row < reference.size(); ++row) {
+                    ASSERT_EQ(list.at(row).nick, reference[row].nick) << "step " << step;
+                    ASSERT_EQ(list.indexOf(reference[row].nick), row) << "step " << step;
+                    ASSERT_EQ(list.indexOfCaseInsensitive(reference[row].nick.toUpper()), row) << "step " << step;
+                }
+                for (int ip = 0; ip < 5; ++ip) {
+                    const QString key = QStringLiteral("ip%1").arg(ip);
+                    QList<int> rows;
+                    for (int row = 0; row < reference.size(); ++row)
+                        if (reference[row].virtualIp == key)
+                            rows.append(row);
+                    ASSERT_EQ(list.rowsWithVirtualIp(key), rows) << "step " << step;
+                }
+            }
+        }
+        ASSERT_GT(removed, 0);
+        QStringList names;
+        for (const UserEntry& e : reference)
+            names.append(e.nick);
+        EXPECT_EQ(list.nicks(), names);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A names reply repeats nicks (listed already, or twice in one line): only
+// the new ones go in, once, in the order they came, within the bound.
+TEST(UserListAddMissing, LeavesOutRepeatsAndKeepsOrder)
+{
+    struct Case {
+        const char* name;
+        QStringList listed;
+        QStringList line;
+        int bound;
+        QStringList after;
+        int inserted;  // rows in the one insertion, 0 for none
+    };
+    const Case cases[] = {
+        {"all new", {"ana"}, {"bob", "carla"}, 100, {"ana", "bob", "carla"}, 2},
+        {"listed already", {"ana", "bob"}, {"bob", "dan", "ana"}, 100, {"ana", "bob", "dan"}, 1},
+        {"twice in the line", {}, {"eva", "eva", "fe", "eva"}, 100, {"eva", "fe"}, 2},
+        {"other letter case is another nick", {"Ana"}, {"ana", "ANA", "Ana"}, 100, {"Ana", "ana", "ANA"}, 2},
+        {"nothing new", {"ana"}, {"ana", "ana"}, 100, {"ana"}, 0},
+        {"repeats do not use up the bound", {"ana"}, {"ana", "bob", "bob", "carla", "dan"}, 3,
+         {"ana", "bob", "carla"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserList list;
+        list.setMaxEntries(c.bound);
+        for (const QString& nick : c.listed)
+            list.add(nick);
+        Notifications seen(list);
+        QList<UserEntry> line;
+        for (const QString& nick : c.line)
+            line.append(UserEntry{nick});
+        list.addMissing(line);
+        EXPECT_EQ(list.nicks(), c.after);
+        const QStringList log = seen.log.filter(QStringLiteral("insert"));
+        if (c.inserted == 0) {
+            EXPECT_TRUE(log.isEmpty());
+        } else {
+            const int first = int(c.listed.size());
+            const QString range = QStringLiteral("%1-%2").arg(first).arg(first + c.inserted - 1);
+            EXPECT_EQ(log, QStringList({QStringLiteral("before insert ") + range, QStringLiteral("insert ") + range}));
+        }
+        for (int row = 0; row < c.after.size(); ++row) {
+            EXPECT_EQ(list.indexOf(c.after[row]), row);
+            EXPECT_EQ(list.rowsOf(c.after[row]), QList<int>{row});
+        }
+    }
+}
+
+// Many nicks sharing probe runs of the nick table: lookups by any letter
+// case must keep finding every entry after removals in the middle of runs,
+// sweeps of the gaps and a clear.
+TEST(UserListAddMissing, LookupsHoldWhileNicksComeAndGoInBulk)
+{
+    UserList list;
+    QStringList reference;
+    QRandomGenerator random(4242);
+    int next = 0;
+    for (int round = 0; round < 40; ++round) {
+        QList<UserEntry> line;
+        for (int i = 0; i < 300; ++i)
+            line.append(UserEntry{QStringLiteral("Nick\u00d1%1").arg(next++)});
+        list.addMissing(line);
+        for (const UserEntry& e : line)
+            reference.append(e.nick);
+        for (int i = 0; i < 200 && !reference.isEmpty(); ++i) {
+            const int row = int(random.bounded(int(reference.size())));
+            ASSERT_EQ(list.removeFirst(reference[row]), row);
+            reference.removeAt(row);
+        }
+        if (round == 25) {
+            list.clear();
+            reference.clear();
+        }
+        ASSERT_EQ(list.count(), reference.size());
+        for (int row = 0; row < reference.size(); row += 7) {
+            ASSERT_EQ(list.indexOf(reference[row]), row);
+            ASSERT_EQ(list.indexOfCaseInsensitive(reference[row].toLower()), row);
+        }
+        ASSERT_EQ(list.indexOf(QStringLiteral("nick\u00f10")), -1);
+    }
+    EXPECT_EQ(list.nicks(), reference);
+}
+
+}  // namespace

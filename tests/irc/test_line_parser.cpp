@@ -179,3 +179,68 @@ TEST(LineParser, HostileLinesNeverCrash)
 }
 
 }  // namespace
+
+#include "irc/NumericReplies.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// Each pattern blanked in turn over the whole text: a blank left by one
+// pattern may complete a later one.
+QString blankPatternsInTurn(QString text)
+{
+    const QString c(QChar(3));
+    for (int i = 0; i <= 15; ++i) {
+        const QString n = QString::number(i);
+        for (const QString& pattern : {i < 10 ? c + u'0' + n : c + n, c + QStringLiteral("1,") + n,
+                                       QStringLiteral("["), QStringLiteral("]"), QString(QChar(2)),
+                                       c + n + u',' + n, QStringLiteral(" ") + n, c + n})
+            text.replace(pattern, QStringLiteral(" "));
+    }
+    return text;
+}
+
+// Topics made of the characters the patterns are built from, so that codes,
+// numbers after blanks and chains of replacements occur often.
+TEST(RoomTopicColors, StripAgreesWithBlankingEachPatternInTurn)
+{
+    const QString alphabet = QStringLiteral("\x03\x02\x03\x03 0123456789,[]a\u00f1");
+    QRandomGenerator random(3221);
+    for (int round = 0; round < 20000; ++round) {
+        QString topic;
+        const int length = int(random.bounded(14));
+        for (int i = 0; i < length; ++i)
+            topic += alphabet.at(int(random.bounded(int(alphabet.size()))));
+        ASSERT_EQ(numeric::StripColorCodes(topic), blankPatternsInTurn(topic)) << "round " << round;
+    }
+    EXPECT_EQ(numeric::StripColorCodes(QStringLiteral("Sala de charla")), QStringLiteral("Sala de charla"));
+}
+
+// The own nick goes from the reply wherever it stands, in any letter case.
+TEST(RoomTopicColors, RoomListEntryDropsTheOwnNickInAnyLetterCase)
+{
+    struct Case {
+        const char* name;
+        QString nick;
+        QString rest;
+        QString room, users, topic;
+    };
+    const Case cases[] = {
+        {"plain", "pepe", "322 pepe #sala 12 :Bienvenidos", "sala", "12", "Bienvenidos"},
+        {"other letter case", "Pepe", "322 PEPE #sala 3 :hola", "sala", "3", "hola"},
+        {"accented nick", "\u00d1and\u00fa", "322 \u00f1AND\u00da #sala 3 :x", "sala", "3", "x"},
+        {"nick again in the topic", "pepe", "322 pepe #sala 3 :ver 322 Pepe y 322 pepa", "sala", "3",
+         "ver[[y[322[pepa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto e = numeric::parseRoomListEntry(QStringLiteral("322"), c.nick, c.rest);
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->room, c.room);
+        EXPECT_EQ(e->users, c.users);
+        EXPECT_EQ(e->topic, c.topic);
+    }
+}
+
+}  // namespace

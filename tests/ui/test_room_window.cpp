@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace quibra;
@@ -247,6 +249,48 @@ TEST_F(RoomWindowFixture, ColourPickersHoldSixteenSwatchesAndAnEmptyEntry)
     EXPECT_EQ(red.pixelColor(red.width() / 2, red.height() / 2), QColor(Qt::red));
     const QImage fuchsia = window->foreColorPicker()->itemIcon(13).pixmap(28, 14).toImage();
     EXPECT_EQ(fuchsia.pixelColor(fuchsia.width() / 2, fuchsia.height() / 2), QColor(255, 0, 255));
+}
+
+// The user-list model answers the view's walk over every row itself: its
+// indexes and flags must follow the list through removals in the middle and
+// end when the list is gone.
+TEST(UserListModelRows, IndexesAndFlagsFollowTheList)
+{
+    auto* list = new conversations::UserList;
+    ui::UserListModel model(*list, {QStringLiteral("Usuarios"), QStringLiteral("Ip Virtual")});
+    for (const char* nick : {"ana", "bob", "carla", "dan"})
+        list->add(QString::fromLatin1(nick));
+    list->removeFirst(QStringLiteral("bob"));
+
+    const Qt::ItemFlags row = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    EXPECT_TRUE(model.hasChildren());
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        for (int column = 0; column < 2; ++column) {
+            const QModelIndex at = model.index(r, column);
+            ASSERT_TRUE(at.isValid());
+            EXPECT_EQ(model.flags(at), row);
+            EXPECT_FALSE(model.hasChildren(at));
+            EXPECT_FALSE(model.index(0, 0, at).isValid());
+        }
+        EXPECT_EQ(model.index(r, 0).data().toString(), list->at(r).nick);
+    }
+    EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("dan"));
+    const std::pair<int, int> outside[] = {{3, 0}, {-1, 0}, {0, 2}, {0, -1}};
+    for (const auto& [r, column] : outside)
+        EXPECT_FALSE(model.index(r, column).isValid()) << r << "," << column;
+
+    // An index of another model, or one left past the end, has no flags here.
+    ui::UserListModel other(*list, {QStringLiteral("Usuarios")});
+    EXPECT_EQ(model.flags(other.index(0, 0)), Qt::ItemFlags());
+    const QModelIndex last = model.index(2, 1);
+    list->removeFirst(QStringLiteral("dan"));
+    EXPECT_EQ(model.flags(last), Qt::ItemFlags());
+
+    delete list;
+    EXPECT_FALSE(model.hasChildren());
+    EXPECT_FALSE(model.index(0, 0).isValid());
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 }  // namespace
