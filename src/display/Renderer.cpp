@@ -324,9 +324,10 @@ bool hasControl(const QString& text)
 }
 
 // Codes that can start at a character, by the character folded to lower case
-// (all codes are Latin-1), each list in replacement order.
+// (all codes are Latin-1), each list in replacement order. Every code has at
+// least two characters: `second` rules most places out before any comparing.
 struct CodeStarts {
-    std::array<bool, 256> any{};
+    std::array<std::bitset<256>, 256> second;
     std::array<std::vector<int>, 256> byFirst;
 };
 
@@ -337,7 +338,7 @@ const CodeStarts& codeStarts()
         const QStringList& codes = emoticonCodes();
         for (int i = 0; i < codes.size(); ++i) {
             const char16_t first = foldAscii(codes[i].at(0).unicode());
-            s.any[first] = true;
+            s.second[first].set(foldAscii(codes[i].at(1).unicode()));
             s.byFirst[first].push_back(i);
         }
         return s;
@@ -478,9 +479,10 @@ QString replaceEmoticonCodes(const QString& text, const Tags& tags)
     std::vector<Found> found;
     const qsizetype n = text.size();
     const QChar* chars = text.constData();
-    for (qsizetype at = 0; at < n; ++at) {
+    for (qsizetype at = 0; at + 1 < n; ++at) {
         const char16_t u = foldAscii(chars[at].unicode());
-        if (u >= 256 || !starts.any[u])
+        const char16_t next = foldAscii(chars[at + 1].unicode());
+        if (u >= 256 || next >= 256 || !starts.second[u].test(next))
             continue;
         for (int code : starts.byFirst[u]) {
             if (codeAt(text, at, codes[code]))
@@ -564,8 +566,8 @@ QString ReplaceEmoticons(const QString& input, const RenderSettings& settings)
     // Note which codes occur first: a replacement never creates a new one
     // (tags neither start with digits nor end with "/"), so only those need work.
     std::bitset<65> wanted;
-    for (qsizetype at = text.indexOf(QStringLiteral("//")); at >= 0; at = text.indexOf(QStringLiteral("//"), at + 1)) {
-        if (isDigit(text, at + 2) && isDigit(text, at + 3)) {
+    for (qsizetype at = text.indexOf(u'/'); at >= 0; at = text.indexOf(u'/', at + 1)) {
+        if (at + 1 < text.size() && text.at(at + 1) == u'/' && isDigit(text, at + 2) && isDigit(text, at + 3)) {
             const int m = digits(text, at + 2, 2);
             if (m <= 64)
                 wanted.set(std::size_t(m));
