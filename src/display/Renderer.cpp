@@ -150,15 +150,36 @@ bool toggleTags(QString& text, QChar code, const QString& open, const QString& c
     return on;
 }
 
+// Where `needle` first occurs in `text` from `from` on, as QString::indexOf
+// finds it: a search for its first character and a comparison is several times
+// faster than the general search on the short needles of a message.
+qsizetype findText(const QString& text, QStringView needle, qsizetype from = 0)
+{
+    const QStringView view(text);
+    for (qsizetype at = text.indexOf(needle.front(), from); at >= 0; at = text.indexOf(needle.front(), at + 1)) {
+        if (at + needle.size() > text.size())
+            return -1;
+        if (view.sliced(at, needle.size()) == needle)
+            return at;
+    }
+    return -1;
+}
+
 void appendFontClosers(QString& text)
 {
     // One closing tag for every blank-separated piece that mentions "font",
     // counted on the text as it stood before.
     int pieces = 0;
     qsizetype countedPiece = -1;  // start of the last piece counted
-    const QString font = QStringLiteral("font");
-    for (qsizetype at = text.indexOf(font); at >= 0; at = text.indexOf(font, at + 1)) {
-        const qsizetype pieceStart = text.lastIndexOf(u' ', at) + 1;
+    // The pieces only move forward: look for blanks between one "font" and the next.
+    qsizetype pieceStart = 0;
+    qsizetype searched = 0;
+    const QStringView font = u"font";
+    for (qsizetype at = findText(text, font); at >= 0; at = findText(text, font, at + 1)) {
+        const qsizetype blank = QStringView(text).sliced(searched, at - searched).lastIndexOf(u' ');
+        if (blank >= 0)
+            pieceStart = searched + blank + 1;
+        searched = at;
         if (pieceStart != countedPiece) {
             ++pieces;
             countedPiece = pieceStart;
@@ -745,14 +766,18 @@ QString roomViewStatement(const QString& html, const RenderSettings& settings, V
 {
     const QString fs = QString::number(settings.FontSize);
     QString text = ReplaceEmoticons(html, settings);
-    text.remove(QStringLiteral("<script>"), Qt::CaseSensitive);
-    text.remove(QStringLiteral("php"), Qt::CaseSensitive);
-    text.remove(QStringLiteral("</ravude>"), Qt::CaseSensitive);
+    // Each only when present: most lines hold none, and looking is cheaper than the general search.
+    for (const QStringView gone : {QStringView(u"<script>"), QStringView(u"php"), QStringView(u"</ravude>")}) {
+        if (findText(text, gone) >= 0)
+            text.remove(gone.toString(), Qt::CaseSensitive);
+    }
     text = EscapeForRavude(text);
-    const QString reopen = kind == ViewKind::Main
-                               ? QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial color=black>")
-                               : QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial>");
-    text.replace(QStringLiteral("</font>"), reopen, Qt::CaseSensitive);
+    if (findText(text, u"</font>") >= 0) {
+        const QString reopen = kind == ViewKind::Main
+                                   ? QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial color=black>")
+                                   : QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial>");
+        text.replace(QStringLiteral("</font>"), reopen, Qt::CaseSensitive);
+    }
     appendFontClosers(text);
     // One buffer for the whole statement instead of a copy per piece.
     QString statement;
