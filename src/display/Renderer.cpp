@@ -3,6 +3,7 @@
 #include "common/Text.h"
 #include "display/EmoticonCodes.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <vector>
@@ -149,15 +150,36 @@ bool toggleTags(QString& text, QChar code, const QString& open, const QString& c
     return on;
 }
 
+// Where `needle` first occurs in `text` from `from` on, as QString::indexOf
+// finds it: a search for its first character and a comparison is several times
+// faster than the general search on the short needles of a message.
+qsizetype findText(const QString& text, QStringView needle, qsizetype from = 0)
+{
+    const QStringView view(text);
+    for (qsizetype at = text.indexOf(needle.front(), from); at >= 0; at = text.indexOf(needle.front(), at + 1)) {
+        if (at + needle.size() > text.size())
+            return -1;
+        if (view.sliced(at, needle.size()) == needle)
+            return at;
+    }
+    return -1;
+}
+
 void appendFontClosers(QString& text)
 {
     // One closing tag for every blank-separated piece that mentions "font",
     // counted on the text as it stood before.
     int pieces = 0;
     qsizetype countedPiece = -1;  // start of the last piece counted
-    const QString font = QStringLiteral("font");
-    for (qsizetype at = text.indexOf(font); at >= 0; at = text.indexOf(font, at + 1)) {
-        const qsizetype pieceStart = text.lastIndexOf(u' ', at) + 1;
+    // The pieces only move forward: look for blanks between one "font" and the next.
+    qsizetype pieceStart = 0;
+    qsizetype searched = 0;
+    const QStringView font = u"font";
+    for (qsizetype at = findText(text, font); at >= 0; at = findText(text, font, at + 1)) {
+        const qsizetype blank = QStringView(text).sliced(searched, at - searched).lastIndexOf(u' ');
+        if (blank >= 0)
+            pieceStart = searched + blank + 1;
+        searched = at;
         if (pieceStart != countedPiece) {
             ++pieces;
             countedPiece = pieceStart;
@@ -322,13 +344,90 @@ bool hasControl(const QString& text)
     return false;
 }
 
+// Codes that can start at a character, by the character folded to lower case
+// (all codes are Latin-1), each list in replacement order. Every code has at
+// least two characters: `second` rules most places out before any comparing.
+struct CodeStarts {
+    std::array<std::bitset<256>, 256> second;
+    std::array<std::vector<int>, 256> byFirst;
+};
+
+const CodeStarts& codeStarts()
+{
+    static const CodeStarts starts = [] {
+        CodeStarts s;
+        const QStringList& codes = emoticonCodes();
+        for (int i = 0; i < codes.size(); ++i) {
+            const char16_t first = foldAscii(codes[i].at(0).unicode());
+            s.second[first].set(foldAscii(codes[i].at(1).unicode()));
+            s.byFirst[first].push_back(i);
+        }
+        return s;
+    }();
+    return starts;
+}
+
+bool codeAt(QStringView text, qsizetype at, QStringView code)
+{
+    if (at < 0 || at + code.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (foldAscii(text.at(at + i).unicode()) != foldAscii(code.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
 // The image tags for one pair of base addresses, built once.
 struct Tags {
     QString emoticonBase;
     QString pictureBase;
     QStringList emoticons;
     QStringList pictures;
+    // Codes are replaced one after another, each on the result of the ones
+    // before, so a later code can match text that an earlier tag brought in.
+    // With these tags that can only happen right after a tag (">o" after
+    // "...gif'>"): tailAfter[i] holds the characters that, following tag i,
+    // could complete a later code. Any other way (a code inside a tag, or
+    // ending in a tag's first characters) clears `simple`.
+    bool simple = true;
+    std::vector<std::bitset<256>> tailAfter;
 };
+
+// Works out what a set of tags can do to the codes replaced after them.
+void findTagEffects(Tags& tags)
+{
+    const QStringList& codes = emoticonCodes();
+    tags.simple = true;
+    tags.tailAfter.assign(std::size_t(codes.size()), {});
+    for (int i = 0; i < codes.size(); ++i) {
+        const QStringView tag = tags.emoticons[i];
+        for (int j = 0; j < codes.size(); ++j) {
+            const QStringView code = codes[j];
+            if (code.size() >= tag.size()) {
+                tags.simple = false;
+                continue;
+            }
+            for (qsizetype at = 0; at + code.size() <= tag.size(); ++at) {
+                if (codeAt(tag, at, code))
+                    tags.simple = false;
+            }
+            for (qsizetype part = 1; part < code.size(); ++part) {
+                // The code's last `part` characters opening the tag.
+                if (codeAt(tag.left(part), 0, code.right(part)))
+                    tags.simple = false;
+                // The tag's last `part` characters opening a later code.
+                if (j > i && codeAt(tag.right(part), 0, code.left(part))) {
+                    const char16_t next = foldAscii(code.at(part).unicode());
+                    if (next < 256)
+                        tags.tailAfter[std::size_t(i)].set(next);
+                    else
+                        tags.simple = false;
+                }
+            }
+        }
+    }
+}
 
 const Tags& tagsFor(const RenderSettings& settings)
 {
@@ -345,6 +444,7 @@ const Tags& tagsFor(const RenderSettings& settings)
         for (int n = 0; n < pictureCodes().size(); ++n)
             tags.pictures.append(QStringLiteral("<IMG SRC=\"") + tags.pictureBase + QString::number(n + 1) +
                                  QStringLiteral(".gif\">"));
+        findTagEffects(tags);
     }
     return tags;
 }
@@ -362,13 +462,13 @@ QString ColorName(int number)
     return QString::fromLatin1(names[std::size_t(number)]);
 }
 
-QString ReplaceEmoticons(const QString& input, const RenderSettings& settings)
-{
-    QString text = input;
-    CharSet present(text);
-    const Tags& tags = tagsFor(settings);
+namespace {
 
-    // 1. Emoticons, each row on the result of the rows before it.
+// Emoticons, each code on the result of the codes before it: the reference
+// for replaceEmoticonCodes, and what it falls back to.
+QString replaceEmoticonCodesInOrder(QString text, const Tags& tags)
+{
+    CharSet present(text);
     const QStringList& emoticons = emoticonCodes();
     for (int i = 0; i < emoticons.size(); ++i) {
         const QString& code = emoticons[i];
@@ -378,13 +478,117 @@ QString ReplaceEmoticons(const QString& input, const RenderSettings& settings)
         if (replaceCodeCi(text, code, tag))
             present.addAll(tag);
     }
+    return text;
+}
+
+// The same result in one scan. Each code, in order, takes its occurrences left
+// to right that do not overlap each other or an earlier code's; as long as no
+// tag can take part in a later match, that is exactly what the code-by-code
+// replacement does. When one could (a tag followed by the rest of a later
+// code, as in ":)o"), the line goes the code-by-code way.
+QString replaceEmoticonCodes(const QString& text, const Tags& tags)
+{
+    if (!tags.simple)
+        return replaceEmoticonCodesInOrder(text, tags);
+    const QStringList& codes = emoticonCodes();
+    const CodeStarts& starts = codeStarts();
+
+    struct Found {
+        qsizetype at;
+        int code;
+    };
+    std::vector<Found> found;
+    const qsizetype n = text.size();
+    const QChar* chars = text.constData();
+    for (qsizetype at = 0; at + 1 < n; ++at) {
+        const char16_t u = foldAscii(chars[at].unicode());
+        const char16_t next = foldAscii(chars[at + 1].unicode());
+        if (u >= 256 || next >= 256 || !starts.second[u].test(next))
+            continue;
+        for (int code : starts.byFirst[u]) {
+            if (codeAt(text, at, codes[code]))
+                found.push_back({at, code});
+        }
+    }
+    if (found.empty())
+        return text;
+
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.code < b.code; });
+    // owner[k]: the code whose occurrence starts at k, or covers it (-2).
+    std::vector<signed char> owner(std::size_t(n), -1);
+    std::vector<Found> taken;
+    qsizetype codeEnd = 0;
+    int current = -1;
+    for (const Found& f : found) {
+        if (f.code != current) {
+            current = f.code;
+            codeEnd = 0;
+        }
+        const qsizetype end = f.at + codes[f.code].size();
+        if (f.at < codeEnd)
+            continue;
+        bool free = true;
+        for (qsizetype k = f.at; k < end && free; ++k)
+            free = owner[std::size_t(k)] == -1;
+        if (!free)
+            continue;
+        owner[std::size_t(f.at)] = static_cast<signed char>(f.code);
+        for (qsizetype k = f.at + 1; k < end; ++k)
+            owner[std::size_t(k)] = -2;
+        codeEnd = end;
+        taken.push_back(f);
+    }
+
+    // A tag followed by what could complete a later code.
+    for (const Found& f : taken) {
+        const qsizetype end = f.at + codes[f.code].size();
+        if (end >= n)
+            continue;
+        const std::bitset<256>& tail = tags.tailAfter[std::size_t(f.code)];
+        if (tail.none())
+            continue;
+        // The character after the code, or the first of the tag replacing
+        // the code that starts there.
+        const auto couldComplete = [&tail](QChar c) {
+            const char16_t u = foldAscii(c.unicode());
+            return u < 256 && tail.test(u);
+        };
+        const int nextCode = owner[std::size_t(end)];
+        if (couldComplete(chars[end]) || (nextCode >= 0 && couldComplete(tags.emoticons[nextCode].at(0))))
+            return replaceEmoticonCodesInOrder(text, tags);
+    }
+
+    std::sort(taken.begin(), taken.end(), [](const Found& a, const Found& b) { return a.at < b.at; });
+    QString out;
+    qsizetype extra = 0;
+    for (const Found& f : taken)
+        extra += tags.emoticons[f.code].size();
+    out.reserve(n + extra);
+    qsizetype copied = 0;
+    for (const Found& f : taken) {
+        out.append(QStringView(text).mid(copied, f.at - copied));
+        out.append(tags.emoticons[f.code]);
+        copied = f.at + codes[f.code].size();
+    }
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
+}  // namespace
+
+QString ReplaceEmoticons(const QString& input, const RenderSettings& settings)
+{
+    const Tags& tags = tagsFor(settings);
+
+    // 1. Emoticons.
+    QString text = replaceEmoticonCodes(input, tags);
 
     // 2. Pictures.
     // Note which codes occur first: a replacement never creates a new one
     // (tags neither start with digits nor end with "/"), so only those need work.
     std::bitset<65> wanted;
-    for (qsizetype at = text.indexOf(QStringLiteral("//")); at >= 0; at = text.indexOf(QStringLiteral("//"), at + 1)) {
-        if (isDigit(text, at + 2) && isDigit(text, at + 3)) {
+    for (qsizetype at = text.indexOf(u'/'); at >= 0; at = text.indexOf(u'/', at + 1)) {
+        if (at + 1 < text.size() && text.at(at + 1) == u'/' && isDigit(text, at + 2) && isDigit(text, at + 3)) {
             const int m = digits(text, at + 2, 2);
             if (m <= 64)
                 wanted.set(std::size_t(m));
@@ -562,14 +766,18 @@ QString roomViewStatement(const QString& html, const RenderSettings& settings, V
 {
     const QString fs = QString::number(settings.FontSize);
     QString text = ReplaceEmoticons(html, settings);
-    text.remove(QStringLiteral("<script>"), Qt::CaseSensitive);
-    text.remove(QStringLiteral("php"), Qt::CaseSensitive);
-    text.remove(QStringLiteral("</ravude>"), Qt::CaseSensitive);
+    // Each only when present: most lines hold none, and looking is cheaper than the general search.
+    for (const QStringView gone : {QStringView(u"<script>"), QStringView(u"php"), QStringView(u"</ravude>")}) {
+        if (findText(text, gone) >= 0)
+            text.remove(gone.toString(), Qt::CaseSensitive);
+    }
     text = EscapeForRavude(text);
-    const QString reopen = kind == ViewKind::Main
-                               ? QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial color=black>")
-                               : QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial>");
-    text.replace(QStringLiteral("</font>"), reopen, Qt::CaseSensitive);
+    if (findText(text, u"</font>") >= 0) {
+        const QString reopen = kind == ViewKind::Main
+                                   ? QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial color=black>")
+                                   : QStringLiteral("</font><font size=") + fs + QStringLiteral(" fase=arial>");
+        text.replace(QStringLiteral("</font>"), reopen, Qt::CaseSensitive);
+    }
     appendFontClosers(text);
     // One buffer for the whole statement instead of a copy per piece.
     QString statement;

@@ -210,6 +210,50 @@ TEST(Renderer, EmoticonAndPictureCodes)
     EXPECT_EQ(pictureCodes().size(), 65);
 }
 
+// Codes are replaced one after another, each on the result of the ones before:
+// an earlier code wins where two overlap, wherever each starts, and a code can
+// still match text that an earlier code's tag brought in.
+TEST(Renderer, EmoticonCodesOverlappingAndAtTheEdges)
+{
+    // Tag i with the last character taken by the ">o" or ">:b" after it.
+    const auto cut = [](int n) { return img(n).chopped(1); };
+    const Case cases[] = {
+        {"earlier code wins though the later starts first", "o:)", "o" + img(0)},
+        {"earlier code wins inside a longer later code", "XxX)", "Xx" + img(26)},
+        {"a longer later code loses its prefix", ":)?:)?", img(0) + "?" + img(0) + "?"},
+        {"the longer code when the shorter does not occur", ":-@", img(12)},
+        {"an earlier code takes the middle of a later one", ":@@", img(11) + "@"},
+        {"repeated code, left to right without overlap", "@@@@@", img(36) + img(36) + "@"},
+        {"letters fold, runs of a letter code", "zZzZz", img(27) + "Zz"},
+        {"not signs run", QStringLiteral("\u00ac\u00ac\u00ac"), img(20) + QStringLiteral("\u00ac")},
+        {"colon o both ways", "o:o:o", "o" + img(2) + img(2)},
+        {"o colon ahead of a colon paren", "o::)", img(14) + img(0)},
+        {"any case", ":P :S (h) O: >O B) C() :D", img(4) + " " + img(13) + " " + img(10) + " " + img(14) + " " +
+                                                   img(15) + " " + img(16) + " " + img(40) + " " + img(1)},
+        {"only ASCII letters fold", QStringLiteral(":\u00d3"), QStringLiteral(":\u00d3")},
+        {"at both ends", ":)hola;)", img(0) + "hola" + img(5)},
+        {"a lone fragment", ":", ":"},
+        {"half codes stay", "(H :- c( ZZ", "(H :- c( ZZ"},
+        {"the telephone is markup-shaped", "<t><b>", img(17) + "<b>"},
+        {"a markup end before o", "<b>o</b>", "<b" + img(15) + "</b>"},
+        {"a tag taken into a later code", ";)o", cut(5) + img(15)},
+        {"in either case", ":)O!", cut(0) + img(15) + "!"},
+        {"the three-character one too", ":(:b", cut(6) + img(31)},
+        {"two tags end to end, then o", ":):)o", img(0) + cut(0) + img(15)},
+        {"not after a later code's tag", "ZzZo XxX:b", img(27) + "o " + img(39) + ":b"},
+        {"after any earlier code's tag", "ZzZ:b", cut(27) + img(31)},
+        {"an earlier code after the tag comes first", ":)o:", img(0) + img(14)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReplaceEmoticons(c.input, emo()), c.expected);
+    }
+    // A base address holding a code: the codes after it match inside the tags.
+    RenderSettings odd = emo();
+    odd.EmoticonBaseUrl = QStringLiteral("(H)");
+    EXPECT_EQ(ReplaceEmoticons(QStringLiteral(":)"), odd), QStringLiteral("<img src='<img src='(H)10.gif'>00.gif'>"));
+}
+
 TEST(Renderer, EscapeForRavude)
 {
     const Case cases[] = {
