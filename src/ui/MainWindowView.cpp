@@ -100,8 +100,21 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
         if (!info_)
             infoView()->bringUp();
     });
-    connect(&logic_.mainRoom(), &app::MainRoom::captionChanged, this,
-            [this] { setWindowTitle(logic_.mainRoom().caption()); });
+    // The caption carries the user count, which changes with every line of a
+    // names reply; each title change is a round trip to the window system, so
+    // the title follows once per turn of the event loop.
+    connect(&logic_.mainRoom(), &app::MainRoom::captionChanged, this, [this] {
+        if (titlePending_)
+            return;
+        titlePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                titlePending_ = false;
+                setWindowTitle(logic_.mainRoom().caption());
+            },
+            Qt::QueuedConnection);
+    });
     connect(&logic_, &FrmMain::connectionChanged, this, &MainWindowView::refreshConnection);
     connect(&logic_.reconnector(), &app::Reconnector::stateChanged, this,
             [this] { refreshConnection(logic_.isConnected()); });

@@ -98,6 +98,7 @@ private:
     QLabel* roomLabel_ = nullptr;
     QLabel* stateLabel_ = nullptr;
     QList<QAction*> leftActions_;
+    bool titlePending_ = false;
     QList<QAction*> rightActions_;
 };
 

@@ -176,6 +176,23 @@ TEST_F(WindowFixture, ListRepliesFillTheRoomListWithIcons)
     EXPECT_NE(joined.pixmap(16).toImage(), other.pixmap(16).toImage());
 }
 
+// The title follows the user count once the turn's lines are handled, however
+// many lines of a names reply or departures came in that turn.
+TEST_F(WindowFixture, TitleShowsTheLastUserCountOfTheTurn)
+{
+    socket.deliver(":irc.test 353 pepe = #sala :@pepe ana\r\n:irc.test 353 pepe = #sala :+luis eva\r\n"
+                   ":irc.test 366 pepe #sala :End\r\n");
+    ASSERT_EQ(frm.mainRoom().list().count(), 4);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window.windowTitle(), frm.mainRoom().caption());
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[ 4 ]"))) << window.windowTitle().toStdString();
+    socket.deliver(":ana!a@h PART #sala\r\n:eva!e@h PART #sala\r\n");
+    ASSERT_EQ(frm.mainRoom().list().count(), 2);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window.windowTitle(), frm.mainRoom().caption());
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[ 2 ]"))) << window.windowTitle().toStdString();
+}
+
 TEST_F(WindowFixture, DoubleClickInTheUserListOpensAPrivateWindowThatSends)
 {
     socket.deliver(":irc.test 353 pepe = #sala :@pepe ana\r\n:irc.test 366 pepe #sala :End\r\n");
