@@ -194,6 +194,13 @@ QVariant UserListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+namespace {
+// How long arriving rows may go unpainted: until the rows stop for a moment,
+// and never longer than a blink, so a long burst still shows them filling in.
+constexpr int kBurstPauseMs = 30;
+constexpr int kLongestHoldMs = 150;
+}  // namespace
+
 UserListView::UserListView(UserList& list, const QStringList& columns, QWidget* parent)
     : QTreeView(parent), model_(new UserListModel(list, columns, this))
 {
@@ -217,6 +224,35 @@ UserListView::UserListView(UserList& list, const QStringList& columns, QWidget* 
         header()->setSectionResizeMode(column, QHeaderView::Interactive);
         header()->resizeSection(column, 84);
     }
+    pause_.setSingleShot(true);
+    pause_.setInterval(kBurstPauseMs);
+    longest_.setSingleShot(true);
+    longest_.setInterval(kLongestHoldMs);
+    connect(&pause_, &QTimer::timeout, this, &UserListView::releasePaints);
+    connect(&longest_, &QTimer::timeout, this, &UserListView::releasePaints);
+    // Batches of rows come from names replies; a single JOIN is painted at once.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (last > first || longest_.isActive())
+            holdPaints();
+    });
+}
+
+void UserListView::holdPaints()
+{
+    if (!isVisible())
+        return;
+    pause_.start();
+    if (longest_.isActive())
+        return;
+    longest_.start();
+    setUpdatesEnabled(false);
+}
+
+void UserListView::releasePaints()
+{
+    pause_.stop();
+    longest_.stop();
+    setUpdatesEnabled(true);  // repaints what changed meanwhile
 }
 
 void UserListView::mouseReleaseEvent(QMouseEvent* event)

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QTreeView>
 
 namespace quibra::ui {
@@ -55,7 +56,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void holdPaints();
+    void releasePaints();
+
     UserListModel* model_;
+    // Rows arriving in a burst (a names reply comes as hundreds of lines over
+    // several turns) are painted once the burst pauses, or every so often
+    // while it lasts, instead of between every two slices of it.
+    QTimer pause_;
+    QTimer longest_;
 };
 
 }  // namespace quibra::ui

@@ -193,6 +193,39 @@ TEST_F(WindowFixture, TitleShowsTheLastUserCountOfTheTurn)
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[ 2 ]"))) << window.windowTitle().toStdString();
 }
 
+// Rows of a names reply are painted once the reply pauses, and now and then
+// while a long one keeps coming; a lone JOIN is painted at once.
+TEST_F(WindowFixture, UserListPaintsAgainAfterANamesBurstAndDuringALongOne)
+{
+    ui::UserListView* list = window.userList();
+    auto namesLine = [](int from) {
+        QString line = QStringLiteral(":irc.test 353 pepe = #sala :");
+        for (int i = from; i < from + 40; ++i)
+            line += QStringLiteral("n%1 ").arg(i);
+        return line + QStringLiteral("\r\n");
+    };
+    socket.deliver(namesLine(0).toUtf8());
+    ASSERT_EQ(frm.mainRoom().list().count(), 40);
+    EXPECT_FALSE(list->updatesEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->updatesEnabled(); }, 2000));
+
+    // A reply that never pauses is still shown filling in.
+    bool shownMeanwhile = false;
+    socket.deliver(namesLine(1000).toUtf8());
+    for (int batch = 1; batch < 100 && !shownMeanwhile; ++batch) {
+        QTest::qWait(5);
+        shownMeanwhile = list->updatesEnabled();
+        socket.deliver(namesLine(1000 + 40 * batch).toUtf8());
+    }
+    EXPECT_TRUE(shownMeanwhile);
+    socket.deliver(":irc.test 366 pepe #sala :End\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->updatesEnabled(); }, 2000));
+
+    socket.deliver(":ana!a@h JOIN :#sala\r\n");
+    ASSERT_TRUE(frm.mainRoom().list().contains(QStringLiteral("ana")));
+    EXPECT_TRUE(list->updatesEnabled());
+}
+
 TEST_F(WindowFixture, DoubleClickInTheUserListOpensAPrivateWindowThatSends)
 {
     socket.deliver(":irc.test 353 pepe = #sala :@pepe ana\r\n:irc.test 366 pepe #sala :End\r\n");
