@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <array>
 #include <cmath>
@@ -230,6 +231,13 @@ UserListView::UserListView(UserList& list, const QStringList& columns, QWidget* 
     longest_.setInterval(kLongestHoldMs);
     connect(&pause_, &QTimer::timeout, this, &UserListView::releasePaints);
     connect(&longest_, &QTimer::timeout, this, &UserListView::releasePaints);
+    // A reader scrolling meanwhile sees the rows at once.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (longest_.isActive())
+                releasePaints();
+        });
+    }
     // Batches of rows come from names replies; a single JOIN is painted at once.
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         if (last > first || longest_.isActive())

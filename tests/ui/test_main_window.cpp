@@ -221,6 +221,12 @@ TEST_F(WindowFixture, UserListPaintsAgainAfterANamesBurstAndDuringALongOne)
     socket.deliver(":irc.test 366 pepe #sala :End\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->updatesEnabled(); }, 2000));
 
+    // Scrolling while rows arrive shows them at once.
+    socket.deliver(namesLine(9000).toUtf8());
+    ASSERT_FALSE(list->updatesEnabled());
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 3);
+    EXPECT_TRUE(list->updatesEnabled());
+
     socket.deliver(":ana!a@h JOIN :#sala\r\n");
     ASSERT_TRUE(frm.mainRoom().list().contains(QStringLiteral("ana")));
     EXPECT_TRUE(list->updatesEnabled());
