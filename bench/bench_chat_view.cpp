@@ -11,6 +11,8 @@
 #include "display/Renderer.h"
 #include "platform/qt/QtHtmlView.h"
 
+#include "ProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,17 +28,7 @@ namespace {
 
 using namespace quibra;
 
-long rssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
+using quibra::bench::rssKb;
 
 // Received lines as the main room hands them to the renderer.
 QStringList makeLines(int count)

@@ -20,6 +20,7 @@
 #include "ui/WhoisDialog.h"
 #include "ui/UserListView.h"
 #include "ui/TetrisView.h"
+#include "ui/WindowFront.h"
 #include "services/AwayStatus.h"
 
 #include <QActionGroup>
@@ -122,14 +123,7 @@ MainWindowView::MainWindowView(FrmMain& logic, QWidget* chatView, QWidget* paren
     connect(&logic_, &FrmMain::mainRoomJoined, this, &MainWindowView::focusMessageBox);
     // A message naming us: the window manager marks the window when it is not in front.
     connect(&logic_.mainRoom(), &app::MainRoom::mentioned, this, [this] { QApplication::alert(this); });
-    connect(&logic_, &FrmMain::bringUpRequested, this, [this] {
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-    });
+    connect(&logic_, &FrmMain::bringUpRequested, this, [this] { bringToFront(*this); });
     refreshBoxes();
     refreshPanels();
     composer_->messageBox()->setFocus();

@@ -1,6 +1,7 @@
 #include "ui/PrivateWindowView.h"
 
 #include "ui/PlainText.h"
+#include "ui/WindowFront.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -68,15 +69,9 @@ void PrivateWindowView::bringUp(bool activate)
 {
     // An arriving message shows the window without taking the keyboard away.
     setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-    if (isMinimized())
-        showNormal();
-    else
-        show();
-    if (activate) {
-        raise();
-        activateWindow();
+    bringToFront(*this, activate);
+    if (activate)
         inputBox()->setFocus();
-    }
 }
 
 }  // namespace quibra::ui

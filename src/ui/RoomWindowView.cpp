@@ -2,6 +2,7 @@
 
 #include "ui/ColorCombo.h"
 #include "ui/UserListView.h"
+#include "ui/WindowFront.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,14 +53,7 @@ RoomWindowView::RoomWindowView(FrmRoom& logic, QWidget* chatView, QWidget* paren
     connect(&logic.users(), &conversations::UserList::countChanged, this, &RoomWindowView::refreshCount);
     // A message naming us: the window manager marks the window when it is not in front.
     connect(&logic, &FrmRoom::mentioned, this, [this] { QApplication::alert(this); });
-    connect(&logic, &FrmRoom::bringUpRequested, this, [this] {
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-    });
+    connect(&logic, &FrmRoom::bringUpRequested, this, [this] { bringToFront(*this); });
     refreshStyles();
     refreshInput();
     refreshCount();

@@ -1,6 +1,7 @@
 #include "ui/TrayIcon.h"
 
 #include "app/DesktopNotices.h"
+#include "ui/WindowFront.h"
 
 #include <QAction>
 #include <QMenu>
@@ -88,12 +89,7 @@ void TrayIcon::toggleWindow()
         window_.hide();
         return;
     }
-    if (window_.isMinimized())
-        window_.showNormal();
-    else
-        window_.show();
-    window_.raise();
-    window_.activateWindow();
+    bringToFront(window_);
 }
 
 void TrayIcon::quit()
