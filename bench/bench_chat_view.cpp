@@ -11,7 +11,8 @@
 #include "display/Renderer.h"
 #include "platform/qt/QtHtmlView.h"
 
-#include "ProcessMemory.h"
+#include "Measure.h"
+#include "QtBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,13 +168,5 @@ BENCHMARK(BM_FullViewMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quibra::bench::runQtBenchmarks(argc, argv);
 }

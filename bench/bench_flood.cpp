@@ -18,7 +18,7 @@
 #include "platform/qt/QtSocket.h"
 #include "ui/UserListView.h"
 
-#include "ProcessMemory.h"
+#include "Measure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

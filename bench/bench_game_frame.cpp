@@ -9,6 +9,8 @@
 #include "platform/qt/QtClock.h"
 #include "ui/TetrisView.h"
 
+#include "Measure.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -25,14 +27,7 @@ namespace {
 
 using namespace quibra;
 
-// This thread's processor time: what the drawing itself took, without the
-// time the system gave to other programs meanwhile.
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+using quibra::bench::threadCpuMs;
 
 struct Summary {
     double median, p99, max;
@@ -91,11 +86,11 @@ void run(int rows, int columns, int frames)
     for (int frame = 0; frame < frames; ++frame) {
         tetris.keyTyped(frame % 8 == 7 ? game::GameKey::Drop : keys[moves.bounded(4)]);
         QElapsedTimer timer;
-        const double cpuStart = cpuMs();
+        const double cpuStart = threadCpuMs();
         timer.start();
         board->render(&image);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-        cpu.push_back(cpuMs() - cpuStart);
+        cpu.push_back(threadCpuMs() - cpuStart);
     }
     std::printf("board %2d x %d (%3dx%3d px), %d frames\n", rows, columns, image.width(), image.height(), frames);
     for (const auto& [name, values] : {std::pair{"wall", &ms}, std::pair{"cpu ", &cpu}}) {

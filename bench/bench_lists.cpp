@@ -12,7 +12,7 @@
 #include "ui/RoomListPanel.h"
 #include "ui/UserListView.h"
 
-#include "ProcessMemory.h"
+#include "Measure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,12 +33,7 @@ namespace {
 
 using namespace quibra;
 
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+using quibra::bench::threadCpuMs;
 
 using quibra::bench::rssKb;
 
@@ -59,12 +54,12 @@ struct Step {
     void start()
     {
         rssBefore = rssKb();
-        cpuStart = cpuMs();
+        cpuStart = threadCpuMs();
         clock.start();
     }
     void stop()
     {
-        cpu = cpuMs() - cpuStart;
+        cpu = threadCpuMs() - cpuStart;
         wall = double(clock.nsecsElapsed()) / 1e6;
     }
     void print(const char* what, int items) const

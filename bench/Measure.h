@@ -1,8 +1,11 @@
 #pragma once
-// This process's resident memory, for the benchmarks' growth figures.
+// What the benchmarks measure with: this process's resident memory and this
+// thread's processor time.
 
 #include <QByteArray>
 #include <QFile>
+
+#include <ctime>
 
 namespace quibra::bench {
 
@@ -17,6 +20,15 @@ inline long rssKb()
             return line.mid(6).trimmed().split(' ').first().toLong();
     }
     return 0;
+}
+
+// This thread's processor time in ms: what the work itself took, without the
+// time the system gave to other programs meanwhile.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 }  // namespace quibra::bench
