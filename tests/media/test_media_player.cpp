@@ -7,6 +7,7 @@
 #include "config/SettingsStore.h"
 #include "irc/OptionSwitches.h"
 #include "media/MediaView.h"
+#include "media/RecordingListener.h"
 #include "platform/media/MediaPlayerModule.h"
 #include "platform/media/MediaSource.h"
 #include "support/FakeClock.h"
@@ -62,17 +63,6 @@ bool writeWav(const QString& path, double seconds)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size();
 }
-
-class Events final : public NowPlayingListener {
-public:
-    void trackOpened(const QString& address) override { list.append(QStringLiteral("opened ") + address); }
-    void playbackStarted(const QString& name, const QString&) override { list.append(QStringLiteral("started ") + name); }
-    void playbackStopped() override { list.append(QStringLiteral("stopped")); }
-    void mediaEnded() override { list.append(QStringLiteral("ended")); }
-    void playerError() override { list.append(QStringLiteral("error")); }
-    void marqueeTick(const QString&, bool) override {}
-    QStringList list;
-};
 
 const char* const kNoBackend =
     "The media framework did not start playing a WAV file within the time allowed. Qt Multimedia "
@@ -146,7 +136,7 @@ protected:
         second = dir.filePath(QStringLiteral("Segundo [b].wav"));
         ASSERT_TRUE(writeWav(first, 1.5));
         ASSERT_TRUE(writeWav(second, 1.5));
-        view.setListener(&events);
+        view.setListener(&heard);
     }
 
     QTemporaryDir dir;
@@ -160,7 +150,7 @@ protected:
     MediaPlayerModule module{MediaPlayerModule::defaultPath(), dialogs};
     MediaView view{clock, dialogs, settings, options, dir.filePath(MediaView::playListFileName()),
                    [this] { return module.create(); }};
-    Events events;
+    test::RecordingListener heard;
 };
 
 TEST_F(RealPlayerTest, AWavPlaysToItsEndAndTheNextEntryStarts)
@@ -179,7 +169,7 @@ TEST_F(RealPlayerTest, AWavPlaysToItsEndAndTheNextEntryStarts)
     ASSERT_NE(view.player(), nullptr) << module.errorString().toStdString();
     EXPECT_TRUE(dialogs.boxes.isEmpty());
     ASSERT_TRUE(test::waitFor([&] { return view.player()->playState() == MediaPlayer::Playing; }, 15000))
-        << kNoBackend << " Events: " << events.list.join(u", ").toStdString();
+        << kNoBackend << " Events: " << heard.events.join(u", ").toStdString();
     EXPECT_EQ(view.player()->itemName(), QStringLiteral("Primero"));  // untagged: the file name
     EXPECT_TRUE(view.positionEnabled());
 
@@ -191,14 +181,14 @@ TEST_F(RealPlayerTest, AWavPlaysToItsEndAndTheNextEntryStarts)
 
     // Its end selects the next entry, which plays.
     ASSERT_TRUE(test::waitFor([&] { return view.selectedIndex() == 1; }, 15000))
-        << "the first entry never ended; events: " << events.list.join(u", ").toStdString();
+        << "the first entry never ended; events: " << heard.events.join(u", ").toStdString();
     EXPECT_EQ(view.player()->url(), second);
     ASSERT_TRUE(test::waitFor([&] { return view.player()->playState() == MediaPlayer::Playing; }, 15000));
     EXPECT_EQ(view.player()->itemName(), QStringLiteral("Segundo [b]"));
-    const qsizetype ended = events.list.indexOf(QStringLiteral("ended"));
+    const qsizetype ended = heard.events.indexOf(QStringLiteral("ended"));
     ASSERT_GE(ended, 0);
-    EXPECT_EQ(events.list.value(ended + 1), QStringLiteral("opened ") + second);
-    EXPECT_FALSE(events.list.contains(QStringLiteral("error")));
+    EXPECT_EQ(heard.events.value(ended + 1), QStringLiteral("opened ") + second);
+    EXPECT_FALSE(heard.events.contains(QStringLiteral("error")));
 
     view.stopClicked();
     EXPECT_TRUE(test::waitFor([&] { return view.player()->playState() == MediaPlayer::Stopped; }, 5000));
@@ -210,8 +200,8 @@ TEST_F(RealPlayerTest, AMissingFileReportsAnError)
     dialogs.fileAnswers.push_back(dir.filePath(QStringLiteral("no esta.wav")));
     view.openMedia();
     ASSERT_NE(view.player(), nullptr);
-    EXPECT_TRUE(test::waitFor([&] { return events.list.contains(QStringLiteral("error")); }, 15000))
-        << events.list.join(u", ").toStdString();
+    EXPECT_TRUE(test::waitFor([&] { return heard.events.contains(QStringLiteral("error")); }, 15000))
+        << heard.events.join(u", ").toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "config/SettingsStore.h"
 #include "irc/OptionSwitches.h"
 #include "media/MediaView.h"
+#include "media/RecordingListener.h"
 #include "platform/media/MediaPlayerModule.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
@@ -19,17 +20,6 @@ using namespace quibra::media;
 using platform::qt::MediaPlayerModule;
 
 namespace {
-
-class Events final : public NowPlayingListener {
-public:
-    void trackOpened(const QString& address) override { list.append(QStringLiteral("opened ") + address); }
-    void playbackStarted(const QString& name, const QString&) override { list.append(QStringLiteral("started ") + name); }
-    void playbackStopped() override { list.append(QStringLiteral("stopped")); }
-    void mediaEnded() override { list.append(QStringLiteral("ended")); }
-    void playerError() override { list.append(QStringLiteral("error")); }
-    void marqueeTick(const QString&, bool) override {}
-    QStringList list;
-};
 
 TEST(MediaPlayerModule, WhenTheModuleCannotBeLoadedTheViewPlaysNothingAndOneBoxSaysSo)
 {
@@ -64,8 +54,8 @@ TEST(MediaPlayerModule, WhenTheModuleCannotBeLoadedTheViewPlaysNothingAndOneBoxS
             ++asked;
             return module.create();
         });
-        Events events;
-        view.setListener(&events);
+        test::RecordingListener heard;
+        view.setListener(&heard);
         view.Form_Load();
 
         // Two files chosen, a web address, the buttons: one box, no player.
@@ -87,8 +77,8 @@ TEST(MediaPlayerModule, WhenTheModuleCannotBeLoadedTheViewPlaysNothingAndOneBoxS
         EXPECT_EQ(dialogs.boxes.first().title, MediaPlayerModule::unavailableTitle());
         EXPECT_FALSE(module.errorString().isEmpty());
         // Nothing was announced as opened or playing.
-        EXPECT_FALSE(events.list.join(u'\n').contains(QStringLiteral("opened")));
-        EXPECT_FALSE(events.list.join(u'\n').contains(QStringLiteral("started")));
+        EXPECT_FALSE(heard.events.join(u'\n').contains(QStringLiteral("opened")));
+        EXPECT_FALSE(heard.events.join(u'\n').contains(QStringLiteral("started")));
         // The list still takes the files.
         EXPECT_EQ(view.titles(), (QStringList{QStringLiteral("Uno"), QStringLiteral("Dos")}));
 

@@ -5,6 +5,7 @@
 #include "config/SettingsStore.h"
 #include "irc/OptionSwitches.h"
 #include "media/MediaView.h"
+#include "media/RecordingListener.h"
 #include "support/FakeClock.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMediaPlayer.h"
@@ -19,6 +20,7 @@
 using namespace quibra;
 using namespace quibra::media;
 using test::FakeMediaPlayer;
+using test::RecordingListener;
 
 namespace {
 
@@ -28,26 +30,6 @@ QString entry(const QString& title, const QString& path)
 {
     return title + kBlanks + u'[' + path + u']';
 }
-
-class RecordingListener final : public NowPlayingListener {
-public:
-    void trackOpened(const QString& address) override { events.append(QStringLiteral("opened ") + address); }
-    void playbackStarted(const QString& name, const QString& artist) override
-    {
-        events.append(QStringLiteral("started ") + name + u'|' + artist);
-    }
-    void playbackStopped() override { events.append(QStringLiteral("stopped")); }
-    void mediaEnded() override { events.append(QStringLiteral("ended")); }
-    void playerError() override { events.append(QStringLiteral("error")); }
-    void marqueeTick(const QString& text, bool playing) override
-    {
-        ticks.append(text);
-        lastTickPlaying = playing;
-    }
-    QStringList events;
-    QStringList ticks;
-    bool lastTickPlaying = false;
-};
 
 class MediaViewTest : public ::testing::Test {
 protected:
