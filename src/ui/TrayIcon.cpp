@@ -57,8 +57,6 @@ QIcon TrayIcon::picture(bool unread)
 TrayIcon::TrayIcon(QWidget& window, app::DesktopNotices& notices)
     : window_(window), notices_(notices), icon_(new QSystemTrayIcon(this)), menu_(new QMenu(&window))
 {
-    icon_->setIcon(picture(false));
-    icon_->setToolTip(QStringLiteral("Quibra"));
     showHide_ = menu_->addAction(QString());
     connect(showHide_, &QAction::triggered, this, &TrayIcon::toggleWindow);
     menu_->addSeparator();
